@@ -1,0 +1,84 @@
+#pragma once
+// Creatable classes by class identifier and ProgID, and the module's count of
+// live objects and locks that decides whether the module may be unloaded.
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Unknown.h"
+
+namespace vx {
+
+// Creates a new object and answers it as `iid` through `out`.
+using CreateInstanceFn = HRESULT (*)(const IID& iid, void** out) noexcept;
+
+class ClassRegistry {
+ public:
+  static ClassRegistry& instance() noexcept;
+
+  // Makes a class creatable; adding a class identifier again replaces its entry.
+  void add(const CLSID& clsid, std::u16string_view progId, CreateInstanceFn create);
+  bool contains(const CLSID& clsid) const noexcept;
+
+  // Creates an instance of a registered class. REGDB_E_CLASSNOTREG for an unknown class.
+  HRESULT createInstance(const CLSID& clsid, const IID& iid, void** out) const noexcept;
+  HRESULT clsidFromProgId(std::u16string_view progId, CLSID* out) const noexcept;
+
+  template <class I>
+  HRESULT create(const CLSID& clsid, ComPtr<I>* out) const noexcept {
+    if (!out) return E_POINTER;
+    return createInstance(clsid, I::iid, out->putVoid());
+  }
+
+ private:
+  struct Entry {
+    CLSID clsid;
+    std::u16string progId;
+    CreateInstanceFn create;
+  };
+  std::vector<Entry> entries_;
+};
+
+// Creates an object of any class by identifier, as the platform's object creation does.
+HRESULT createInstance(const CLSID& clsid, const IID& iid, void** out) noexcept;
+// Puts a created object into its running state. Objects of this system need no
+// such step, so this only checks the pointer.
+HRESULT runObject(IUnknown* object) noexcept;
+
+// The module's lock count: every control and link argument collection holds a
+// lock from construction to destruction, and clients may lock it explicitly.
+class Module {
+ public:
+  static void lock() noexcept;
+  static void unlock() noexcept;
+  static long lockCount() noexcept;
+  // S_OK (0) when nothing holds the module, S_FALSE (1) otherwise.
+  static HRESULT canUnloadNow() noexcept;
+};
+
+// Holds a module lock for the lifetime of its owner.
+class ModuleLock {
+ public:
+  ModuleLock() noexcept { Module::lock(); }
+  ModuleLock(const ModuleLock&) noexcept { Module::lock(); }
+  ModuleLock& operator=(const ModuleLock&) noexcept { return *this; }
+  ~ModuleLock() { Module::unlock(); }
+};
+
+// Generic creation function for a class made by make<T>() with no arguments.
+template <class T>
+HRESULT createObject(const IID& iid, void** out) noexcept {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  try {
+    ComPtr<T> object = make<T>();
+    return object->QueryInterface(iid, out);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    return E_UNEXPECTED;
+  }
+}
+
+}  // namespace vx

@@ -1,0 +1,39 @@
+#pragma once
+// The system code page as far as this module cares: whether a byte is the lead
+// byte of a double-byte character. The default code page has no lead bytes, as
+// on a UTF-8 or single-byte system; tests switch a double-byte one on.
+#include <cstdint>
+
+namespace vx {
+
+class CodePage {
+ public:
+  static constexpr unsigned kDefault = 65001;  // UTF-8: no double-byte lead bytes
+  static constexpr unsigned kShiftJis = 932;
+  static constexpr unsigned kGbk = 936;
+  static constexpr unsigned kKorean = 949;
+  static constexpr unsigned kBig5 = 950;
+
+  static unsigned active() noexcept;
+  // Any code page without double-byte characters may be set; it has no lead bytes.
+  static void setActive(unsigned codePage) noexcept;
+};
+
+// Whether `byte` starts a double-byte character in the active code page.
+bool isDbcsLeadByte(std::uint8_t byte) noexcept;
+
+// Sets a code page for the lifetime of the object, then restores the previous one.
+class ScopedCodePage {
+ public:
+  explicit ScopedCodePage(unsigned codePage) noexcept : previous_(CodePage::active()) {
+    CodePage::setActive(codePage);
+  }
+  ~ScopedCodePage() { CodePage::setActive(previous_); }
+  ScopedCodePage(const ScopedCodePage&) = delete;
+  ScopedCodePage& operator=(const ScopedCodePage&) = delete;
+
+ private:
+  unsigned previous_;
+};
+
+}  // namespace vx

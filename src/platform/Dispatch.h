@@ -1,0 +1,268 @@
+#pragma once
+// Late binding: IDispatch, and one shared implementation of it that serves any
+// interface from a static table of its members.
+//
+// A class lists each automation interface's members once, as a table of
+// `dispMember<&IFoo::Method>(u"Method", id, DispKind::...)` rows. The row's
+// adapter is derived from the typed member itself, so the typed (dual) call and
+// the late-bound call cannot drift apart. `DispatchImpl<IFoo, Table>` then
+// answers GetIDsOfNames (names compared without regard to case, as automation
+// does) and Invoke (arguments converted from variants, the result returned as
+// a variant).
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+
+#include "platform/BStr.h"
+#include "platform/ErrorInfo.h"
+#include "platform/Unknown.h"
+#include "platform/Variant.h"
+
+namespace vx {
+
+using DISPID = std::int32_t;
+inline constexpr DISPID DISPID_UNKNOWN = -1;
+
+// What a late-bound call asks of a member.
+enum class InvokeKind : std::uint16_t { Method = 1, PropertyGet = 2, PropertyPut = 4 };
+
+// What an automation exception tells the late-bound caller.
+struct ExcepInfo {
+  HRESULT scode = S_OK;
+  BStr source;
+  BStr description;
+  BStr helpFile;
+  std::uint32_t helpContext = 0;
+};
+
+struct IDispatch : IUnknown {
+  static constexpr IID iid = GUID::parse("{00020400-0000-0000-C000-000000000046}");
+  using Base = IUnknown;
+  // names[0] is the member's name; further names (named arguments) are not
+  // supported and answer DISP_E_UNKNOWNNAME with DISPID_UNKNOWN.
+  virtual HRESULT GetIDsOfNames(std::span<const std::u16string_view> names, DISPID* ids) noexcept = 0;
+  // `args` are in call order (first argument first). Out-arguments are
+  // by-reference variants. A member that raised an error answers
+  // DISP_E_EXCEPTION and fills `excep` (when given) with its status and text.
+  virtual HRESULT Invoke(DISPID id, InvokeKind kind, std::span<Variant> args, Variant* result,
+                         ExcepInfo* excep) noexcept = 0;
+
+ protected:
+  ~IDispatch() = default;
+};
+
+inline Variant::Variant(ComPtr<IDispatch> v) : value_(DispatchRef{ComPtr<IUnknown>(std::move(v))}) {}
+
+// How a table row maps onto its typed member.
+enum class DispKind : std::uint8_t {
+  Method,          // a method; a last pointer parameter is its result
+  MethodNoResult,  // a method whose pointer parameters are all by-reference out-arguments
+  PropertyGet,     // a property read; the single pointer parameter is the value
+  PropertyPut,     // a property write
+};
+
+struct DispMember {
+  std::u16string_view name;
+  DISPID id;
+  DispKind kind;
+  // Calls the typed member on `self` (the interface pointer) with variant arguments.
+  HRESULT (*call)(void* self, std::span<Variant> args, Variant* result);
+};
+
+namespace detail {
+
+// Conversion of one in-argument from a variant.
+template <class P>
+struct InArg;
+template <>
+struct InArg<const BStr&> {
+  static HRESULT from(const Variant& v, BStr& out) {
+    switch (v.type()) {
+      case VarType::BStr: out = v.bstr(); return S_OK;
+      case VarType::Empty: out = BStr(); return S_OK;
+      default: return DISP_E_TYPEMISMATCH;
+    }
+  }
+  using Stored = BStr;
+};
+template <>
+struct InArg<const Variant&> {
+  static HRESULT from(const Variant& v, Variant& out) {
+    out = v;
+    return S_OK;
+  }
+  using Stored = Variant;
+};
+template <>
+struct InArg<IUnknown*> {
+  static HRESULT from(const Variant& v, ComPtr<IUnknown>& out) {
+    switch (v.type()) {
+      case VarType::Unknown:
+      case VarType::Dispatch: out = v.unknown(); return S_OK;
+      case VarType::Empty: out = nullptr; return S_OK;
+      default: return DISP_E_TYPEMISMATCH;
+    }
+  }
+  using Stored = ComPtr<IUnknown>;
+};
+template <>
+struct InArg<std::int32_t> {
+  static HRESULT from(const Variant& v, std::int32_t& out) {
+    switch (v.type()) {
+      case VarType::I2: out = v.i2(); return S_OK;
+      case VarType::I4: out = v.i4(); return S_OK;
+      default: return DISP_E_TYPEMISMATCH;
+    }
+  }
+  using Stored = std::int32_t;
+};
+
+template <class P>
+decltype(auto) passIn(typename InArg<P>::Stored& stored) {
+  if constexpr (std::is_same_v<P, IUnknown*>) {
+    return stored.get();
+  } else {
+    return static_cast<P>(stored);
+  }
+}
+
+// Conversion of one out-value to a variant.
+template <class T>
+struct OutArg;
+template <>
+struct OutArg<BStr> {
+  static Variant to(BStr& v) { return Variant(std::move(v)); }
+};
+template <>
+struct OutArg<std::int32_t> {
+  static Variant to(std::int32_t& v) { return Variant(v); }
+};
+template <>
+struct OutArg<IDispatch*> {
+  static Variant to(IDispatch*& v) { return Variant(ComPtr<IDispatch>::adopt(std::exchange(v, nullptr))); }
+};
+template <>
+struct OutArg<IUnknown*> {
+  static Variant to(IUnknown*& v) { return Variant(ComPtr<IUnknown>::adopt(std::exchange(v, nullptr))); }
+};
+
+template <class P>
+inline constexpr bool isOut = std::is_pointer_v<P> && !std::is_same_v<P, IUnknown*>;
+
+template <class T>
+struct Storage {
+  using type = T;
+};
+
+template <class P>
+using StoredFor = std::conditional_t<isOut<P>, std::remove_pointer_t<P>, typename InArg<P>::Stored>;
+
+template <auto Member>
+struct MemberTraits;
+template <class I, class... P, HRESULT (I::*M)(P...) noexcept>
+struct MemberTraits<M> {
+  using Interface = I;
+  using Params = std::tuple<P...>;
+  static constexpr std::size_t arity = sizeof...(P);
+};
+
+template <auto Member, DispKind Kind>
+HRESULT callMember(void* self, std::span<Variant> args, Variant* result) {
+  using Traits = MemberTraits<Member>;
+  using I = typename Traits::Interface;
+  using Params = typename Traits::Params;
+  constexpr std::size_t n = Traits::arity;
+  constexpr bool lastIsResult =
+      (Kind == DispKind::Method || Kind == DispKind::PropertyGet) && n > 0 &&
+      isOut<std::tuple_element_t<(n > 0 ? n - 1 : 0), Params>>;
+  constexpr std::size_t argCount = lastIsResult ? n - 1 : n;
+  if (args.size() != argCount) return DISP_E_BADPARAMCOUNT;
+
+  return [&]<std::size_t... K>(std::index_sequence<K...>) -> HRESULT {
+    std::tuple<StoredFor<std::tuple_element_t<K, Params>>...> stored{};
+    HRESULT hr = S_OK;
+    // Convert in-arguments, check that out-arguments are by reference.
+    auto prepare = [&]<std::size_t J>(std::integral_constant<std::size_t, J>) {
+      if (failed(hr)) return;
+      using P = std::tuple_element_t<J, Params>;
+      if constexpr (isOut<P>) {
+        if (J < argCount && !args[J].isByRef()) hr = DISP_E_TYPEMISMATCH;
+      } else {
+        hr = InArg<P>::from(args[J].target(), std::get<J>(stored));
+      }
+    };
+    (prepare(std::integral_constant<std::size_t, K>{}), ...);
+    if (failed(hr)) return hr;
+
+    auto pass = [&]<std::size_t J>(std::integral_constant<std::size_t, J>) -> decltype(auto) {
+      using P = std::tuple_element_t<J, Params>;
+      if constexpr (isOut<P>) {
+        return &std::get<J>(stored);
+      } else {
+        return passIn<P>(std::get<J>(stored));
+      }
+    };
+    hr = (static_cast<I*>(self)->*Member)(pass(std::integral_constant<std::size_t, K>{})...);
+
+    // Hand back out-values, also after a failure (they are empty then).
+    auto deliver = [&]<std::size_t J>(std::integral_constant<std::size_t, J>) {
+      using P = std::tuple_element_t<J, Params>;
+      if constexpr (isOut<P>) {
+        Variant v = OutArg<std::remove_pointer_t<P>>::to(std::get<J>(stored));
+        if (J < argCount) {
+          args[J].target() = std::move(v);
+        } else if (result) {
+          *result = std::move(v);
+        }
+      }
+    };
+    (deliver(std::integral_constant<std::size_t, K>{}), ...);
+    return hr;
+  }(std::make_index_sequence<n>{});
+}
+
+bool equalsIgnoringCase(std::u16string_view a, std::u16string_view b) noexcept;
+
+}  // namespace detail
+
+// One row of a dispatch table.
+template <auto Member>
+constexpr DispMember dispMember(std::u16string_view name, DISPID id, DispKind kind) {
+  switch (kind) {
+    case DispKind::Method: return {name, id, kind, &detail::callMember<Member, DispKind::Method>};
+    case DispKind::MethodNoResult: return {name, id, kind, &detail::callMember<Member, DispKind::MethodNoResult>};
+    case DispKind::PropertyGet: return {name, id, kind, &detail::callMember<Member, DispKind::PropertyGet>};
+    case DispKind::PropertyPut: return {name, id, kind, &detail::callMember<Member, DispKind::PropertyPut>};
+  }
+  return {};
+}
+
+// Looks up the ids of names and invokes by id over one member table. Shared by
+// every automation class.
+HRESULT dispatchGetIDsOfNames(std::span<const DispMember> table, std::span<const std::u16string_view> names,
+                              DISPID* ids) noexcept;
+HRESULT dispatchInvoke(std::span<const DispMember> table, void* self, DISPID id, InvokeKind kind,
+                       std::span<Variant> args, Variant* result, ExcepInfo* excep) noexcept;
+
+// Base for a dual interface I: implements I's IDispatch members from
+// Derived::dispatchTable(I*) — a static table of I's members.
+template <class Derived, class I>
+struct DispatchImpl : I {
+  HRESULT GetIDsOfNames(std::span<const std::u16string_view> names, DISPID* ids) noexcept override {
+    return dispatchGetIDsOfNames(Derived::dispatchTable(static_cast<I*>(nullptr)), names, ids);
+  }
+  HRESULT Invoke(DISPID id, InvokeKind kind, std::span<Variant> args, Variant* result,
+                 ExcepInfo* excep) noexcept override {
+    return dispatchInvoke(Derived::dispatchTable(static_cast<I*>(nullptr)), static_cast<I*>(this), id, kind, args,
+                          result, excep);
+  }
+};
+
+// Convenience for late-bound callers: looks the name up and invokes it.
+HRESULT invokeByName(IDispatch* target, std::u16string_view name, InvokeKind kind, std::span<Variant> args,
+                     Variant* result, ExcepInfo* excep = nullptr) noexcept;
+
+}  // namespace vx

@@ -1,0 +1,109 @@
+#include "platform/ErrorInfo.h"
+
+#include <new>
+
+namespace vx {
+namespace {
+
+class ErrorInfoObject final : public Implements<ErrorInfoObject, IErrorInfo, ICreateErrorInfo> {
+ public:
+  HRESULT GetGUID(GUID* out) noexcept override { return out ? (*out = guid_, S_OK) : E_POINTER; }
+  HRESULT GetSource(BStr* out) noexcept override { return copyOut(source_, out); }
+  HRESULT GetDescription(BStr* out) noexcept override { return copyOut(description_, out); }
+  HRESULT GetHelpFile(BStr* out) noexcept override { return copyOut(helpFile_, out); }
+  HRESULT GetHelpContext(std::uint32_t* out) noexcept override {
+    return out ? (*out = helpContext_, S_OK) : E_POINTER;
+  }
+  HRESULT SetGUID(const GUID& iid) noexcept override { return guid_ = iid, S_OK; }
+  HRESULT SetSource(const BStr& v) noexcept override { return copyIn(v, source_); }
+  HRESULT SetDescription(const BStr& v) noexcept override { return copyIn(v, description_); }
+  HRESULT SetHelpFile(const BStr& v) noexcept override { return copyIn(v, helpFile_); }
+  HRESULT SetHelpContext(std::uint32_t v) noexcept override { return helpContext_ = v, S_OK; }
+
+ private:
+  ~ErrorInfoObject() override = default;
+  friend class Implements<ErrorInfoObject, IErrorInfo, ICreateErrorInfo>;
+
+  static HRESULT copyOut(const BStr& from, BStr* out) noexcept {
+    if (!out) return E_POINTER;
+    try {
+      *out = from;
+      return S_OK;
+    } catch (const std::bad_alloc&) {
+      return E_OUTOFMEMORY;
+    }
+  }
+  static HRESULT copyIn(const BStr& from, BStr& to) noexcept {
+    try {
+      to = from;
+      return S_OK;
+    } catch (const std::bad_alloc&) {
+      return E_OUTOFMEMORY;
+    }
+  }
+
+  GUID guid_{};
+  BStr source_, description_, helpFile_;
+  std::uint32_t helpContext_ = 0;
+};
+
+// The calling thread's error slot.
+thread_local ComPtr<IErrorInfo> threadErrorInfo;
+
+void report(const IID& iid, std::u16string_view description, std::u16string_view source,
+            std::u16string_view helpFile, std::uint32_t helpContext) noexcept {
+  ComPtr<ICreateErrorInfo> create;
+  if (failed(createErrorInfo(&create))) return;  // nothing more can be said without memory
+  create->SetGUID(iid);
+  create->SetDescription(BStr(description));
+  create->SetSource(BStr(source));
+  if (!helpFile.empty()) create->SetHelpFile(BStr(helpFile));
+  create->SetHelpContext(helpContext);
+  setErrorInfo(create.as<IErrorInfo>().get());
+}
+
+}  // namespace
+
+HRESULT createErrorInfo(ComPtr<ICreateErrorInfo>* out) noexcept {
+  if (!out) return E_POINTER;
+  try {
+    *out = make<ErrorInfoObject>();
+    return S_OK;
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+HRESULT setErrorInfo(IErrorInfo* info) noexcept {
+  threadErrorInfo = ComPtr<IErrorInfo>(info);
+  return S_OK;
+}
+
+HRESULT getErrorInfo(ComPtr<IErrorInfo>* out) noexcept {
+  if (!out) return E_POINTER;
+  *out = std::move(threadErrorInfo);
+  threadErrorInfo = nullptr;
+  return *out ? S_OK : S_FALSE;
+}
+
+HRESULT statusFromCurrentException(const IID& iid) noexcept {
+  try {
+    throw;
+  } catch (const AutomationError& e) {
+    return e.status();
+  } catch (const DispatchError& e) {
+    // A help context without a help file points into the module's own help file.
+    std::u16string_view helpFile = e.helpFile();
+    if (helpFile.empty() && e.helpContext() != 0) helpFile = kModuleHelpFile;
+    report(iid, e.description(), e.source(), helpFile, e.helpContext());
+    return static_cast<HRESULT>(0x80040000u | (static_cast<std::uint32_t>(e.code()) + 0x200u));
+  } catch (const std::bad_alloc&) {
+    report(iid, kOutOfMemoryText, kModuleName, {}, 0);
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    report(iid, kInternalFailureText, kModuleName, {}, 0);
+    return E_UNEXPECTED;
+  }
+}
+
+}  // namespace vx

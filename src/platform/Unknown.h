@@ -1,0 +1,191 @@
+#pragma once
+// The root of every automation interface, a smart pointer for it, and the one
+// template that gives a class its QueryInterface and reference count.
+//
+// Interfaces are abstract structs deriving (singly) from IUnknown or from
+// another interface. Each declares `static constexpr IID iid` and `using Base`
+// (its parent interface). A dual interface also declares `dispIid`, the
+// identifier of the dispatch interface that the same object answers through the
+// same pointer.
+#include <atomic>
+#include <cstdint>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+#include "platform/Guid.h"
+#include "platform/Status.h"
+
+namespace vx {
+
+struct IUnknown {
+  static constexpr IID iid = GUID::parse("{00000000-0000-0000-C000-000000000046}");
+  virtual HRESULT QueryInterface(const IID& iid, void** out) noexcept = 0;
+  virtual std::uint32_t AddRef() noexcept = 0;
+  virtual std::uint32_t Release() noexcept = 0;
+
+ protected:
+  ~IUnknown() = default;  // objects go away through Release only
+};
+
+// Owning pointer to an interface: AddRef on copy, Release on destruction.
+template <class T>
+class ComPtr {
+ public:
+  ComPtr() noexcept = default;
+  ComPtr(std::nullptr_t) noexcept {}
+  explicit ComPtr(T* p) noexcept : p_(p) {
+    if (p_) p_->AddRef();
+  }
+  ComPtr(const ComPtr& o) noexcept : ComPtr(o.p_) {}
+  ComPtr(ComPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  ComPtr(const ComPtr<U>& o) noexcept : ComPtr(static_cast<T*>(o.get())) {}
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  ComPtr(ComPtr<U>&& o) noexcept : p_(o.detach()) {}
+  ~ComPtr() { reset(); }
+
+  ComPtr& operator=(ComPtr o) noexcept {
+    std::swap(p_, o.p_);
+    return *this;
+  }
+
+  // Takes over a reference that the caller already owns.
+  static ComPtr adopt(T* p) noexcept {
+    ComPtr r;
+    r.p_ = p;
+    return r;
+  }
+  T* detach() noexcept { return std::exchange(p_, nullptr); }
+  void reset() noexcept {
+    if (T* p = std::exchange(p_, nullptr)) p->Release();
+  }
+  // Address for an out-parameter; releases what is held first.
+  T** put() noexcept {
+    reset();
+    return &p_;
+  }
+  void** putVoid() noexcept { return reinterpret_cast<void**>(put()); }
+
+  T* get() const noexcept { return p_; }
+  T* operator->() const noexcept { return p_; }
+  T& operator*() const noexcept { return *p_; }
+  explicit operator bool() const noexcept { return p_ != nullptr; }
+
+  // QueryInterface for another interface; empty when it is not offered.
+  template <class U>
+  ComPtr<U> as() const noexcept {
+    ComPtr<U> r;
+    if (p_) p_->QueryInterface(U::iid, r.putVoid());
+    return r;
+  }
+  template <class U>
+  HRESULT query(ComPtr<U>* out) const noexcept {
+    if (!p_) return E_POINTER;
+    return p_->QueryInterface(U::iid, out->putVoid());
+  }
+
+  friend bool operator==(const ComPtr& a, const ComPtr& b) noexcept { return a.p_ == b.p_; }
+  friend bool operator==(const ComPtr& a, std::nullptr_t) noexcept { return a.p_ == nullptr; }
+
+ private:
+  T* p_ = nullptr;
+};
+
+// Counts every live automation object of the process, so that tests can tell
+// that nothing leaked or was freed twice.
+class LiveObjects {
+ public:
+  static std::int64_t count() noexcept { return counter().load(); }
+
+ protected:
+  LiveObjects() noexcept { ++counter(); }
+  ~LiveObjects() { --counter(); }
+
+ private:
+  static std::atomic<std::int64_t>& counter() noexcept {
+    static std::atomic<std::int64_t> c{0};
+    return c;
+  }
+};
+
+namespace detail {
+
+template <class I, class = void>
+struct HasDispIid : std::false_type {};
+template <class I>
+struct HasDispIid<I, std::void_t<decltype(I::dispIid)>> : std::true_type {};
+
+// Finds `iid` along the chain of interfaces from I up to (not including)
+// IUnknown, and returns `p` seen as that interface.
+template <class I>
+void* matchInterfaceChain(I* p, const IID& iid) noexcept {
+  if (iid == I::iid) return p;
+  if constexpr (HasDispIid<I>::value) {
+    if (iid == I::dispIid) return p;
+  }
+  if constexpr (!std::is_same_v<typename I::Base, IUnknown>) {
+    return matchInterfaceChain<typename I::Base>(p, iid);
+  } else {
+    return nullptr;
+  }
+}
+
+template <class First, class...>
+struct FirstOf {
+  using type = First;
+};
+
+}  // namespace detail
+
+// Gives Derived the IUnknown members for the listed interfaces, written once.
+// Objects are created only by make<T>() and destroyed by their last Release;
+// concrete classes keep their destructors non-public (checked in make<T>).
+template <class Derived, class... Interfaces>
+class Implements : public Interfaces..., private LiveObjects {
+ public:
+  HRESULT QueryInterface(const IID& iid, void** out) noexcept override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    void* found = nullptr;
+    if (iid == IUnknown::iid) {
+      found = identity();
+    } else {
+      ((found = detail::matchInterfaceChain<Interfaces>(static_cast<Interfaces*>(this), iid)) || ...);
+    }
+    if (!found) return E_NOINTERFACE;
+    AddRef();
+    *out = found;
+    return S_OK;
+  }
+  std::uint32_t AddRef() noexcept override { return ++refs_; }
+  std::uint32_t Release() noexcept override {
+    const std::uint32_t left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  // The object's identity pointer, the same whatever interface it is reached by.
+  IUnknown* identity() noexcept {
+    return static_cast<typename detail::FirstOf<Interfaces...>::type*>(this);
+  }
+  std::uint32_t refCount() const noexcept { return refs_; }
+
+ protected:
+  Implements() = default;
+  virtual ~Implements() = default;
+
+ private:
+  std::uint32_t refs_ = 1;  // the reference handed out by make<T>()
+};
+
+// The one way to create an automation object. The object starts with one
+// reference, owned by the returned pointer.
+template <class T, class... Args>
+ComPtr<T> make(Args&&... args) {
+  static_assert(!std::is_destructible_v<T>,
+                "automation objects are destroyed by Release only: make the destructor non-public");
+  return ComPtr<T>::adopt(new T(std::forward<Args>(args)...));
+}
+
+}  // namespace vx

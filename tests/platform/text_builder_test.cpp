@@ -1,0 +1,32 @@
+#include "platform/TextBuilder.h"
+
+#include <gtest/gtest.h>
+
+namespace vx {
+namespace {
+
+TEST(TextBuilder, FormatsTextsIntegersAndPercentSigns) {
+  TextBuilder out;
+  out.format(u"\t\t_variables[%d] = new %s(this, \"%s\"", 3, std::u16string(u"VXIntPageVariable"), u"count");
+  out.format(u"<%% if (!vxPage.%s.enabled) { %%>", std::u16string_view(u"c1"));
+  out.format(u"no placeholders %%");
+  EXPECT_EQ(out.text(),
+            u"\t\t_variables[3] = new VXIntPageVariable(this, \"count\"<% if (!vxPage.c1.enabled) { %>no placeholders %");
+}
+
+TEST(TextBuilder, FormatsNegativeNumbersAndEmptyTexts) {
+  TextBuilder out;
+  out.format(u"[%d|%s]", -42, std::u16string());
+  EXPECT_EQ(out.text(), u"[-42|]");
+}
+
+TEST(TextBuilder, LimitRaisesOutOfMemoryAndKeepsTextSoFar) {
+  TextBuilder out;
+  out.setLimit(5);
+  out.append(u"abc");
+  EXPECT_THROW(out.append(u"def"), std::bad_alloc);
+  EXPECT_EQ(out.text(), u"abc");
+}
+
+}  // namespace
+}  // namespace vx
