@@ -152,13 +152,25 @@ struct OutArg<IUnknown*> {
 template <class P>
 inline constexpr bool isOut = std::is_pointer_v<P> && !std::is_same_v<P, IUnknown*>;
 
-template <class T>
-struct Storage {
-  using type = T;
+template <class P, bool Out = isOut<P>>
+struct StoredForImpl {
+  using type = std::remove_pointer_t<P>;
 };
-
 template <class P>
-using StoredFor = std::conditional_t<isOut<P>, std::remove_pointer_t<P>, typename InArg<P>::Stored>;
+struct StoredForImpl<P, false> {
+  using type = typename InArg<P>::Stored;
+};
+template <class P>
+using StoredFor = typename StoredForImpl<P>::type;
+
+template <class Params, std::size_t N>
+constexpr bool lastParamIsOut() {
+  if constexpr (N == 0) {
+    return false;
+  } else {
+    return isOut<std::tuple_element_t<N - 1, Params>>;
+  }
+}
 
 template <auto Member>
 struct MemberTraits;
@@ -169,15 +181,14 @@ struct MemberTraits<M> {
   static constexpr std::size_t arity = sizeof...(P);
 };
 
-template <auto Member, DispKind Kind>
+template <auto Member, DispKind Kind, class Self>
 HRESULT callMember(void* self, std::span<Variant> args, Variant* result) {
   using Traits = MemberTraits<Member>;
-  using I = typename Traits::Interface;
+  using I = Self;
   using Params = typename Traits::Params;
   constexpr std::size_t n = Traits::arity;
   constexpr bool lastIsResult =
-      (Kind == DispKind::Method || Kind == DispKind::PropertyGet) && n > 0 &&
-      isOut<std::tuple_element_t<(n > 0 ? n - 1 : 0), Params>>;
+      (Kind == DispKind::Method || Kind == DispKind::PropertyGet) && lastParamIsOut<Params, n>();
   constexpr std::size_t argCount = lastIsResult ? n - 1 : n;
   if (args.size() != argCount) return DISP_E_BADPARAMCOUNT;
 
@@ -228,14 +239,16 @@ bool equalsIgnoringCase(std::u16string_view a, std::u16string_view b) noexcept;
 
 }  // namespace detail
 
-// One row of a dispatch table.
-template <auto Member>
+// One row of a dispatch table. `Self` is the interface the table serves (the
+// pointer Invoke is called on); it defaults to the interface declaring Member.
+template <auto Member, class Self = typename detail::MemberTraits<Member>::Interface>
 constexpr DispMember dispMember(std::u16string_view name, DISPID id, DispKind kind) {
+  using namespace detail;
   switch (kind) {
-    case DispKind::Method: return {name, id, kind, &detail::callMember<Member, DispKind::Method>};
-    case DispKind::MethodNoResult: return {name, id, kind, &detail::callMember<Member, DispKind::MethodNoResult>};
-    case DispKind::PropertyGet: return {name, id, kind, &detail::callMember<Member, DispKind::PropertyGet>};
-    case DispKind::PropertyPut: return {name, id, kind, &detail::callMember<Member, DispKind::PropertyPut>};
+    case DispKind::Method: return {name, id, kind, &callMember<Member, DispKind::Method, Self>};
+    case DispKind::MethodNoResult: return {name, id, kind, &callMember<Member, DispKind::MethodNoResult, Self>};
+    case DispKind::PropertyGet: return {name, id, kind, &callMember<Member, DispKind::PropertyGet, Self>};
+    case DispKind::PropertyPut: return {name, id, kind, &callMember<Member, DispKind::PropertyPut, Self>};
   }
   return {};
 }

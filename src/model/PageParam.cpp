@@ -1,0 +1,103 @@
+#include "model/PageParam.h"
+
+#include "host/MarkupEscaping.h"
+#include "model/ModelTextWriter.h"
+
+namespace vx {
+
+namespace {
+HRESULT answer(std::u16string text, BStr* out) {
+  if (!out) return E_POINTER;
+  *out = BStr(std::move(text));
+  return S_OK;
+}
+}  // namespace
+
+HRESULT CPageParam::get_name(BStr* value) noexcept {
+  return guarded(IPageParam::iid, [&] { return answer(unescapeAttributeValue(name_), value); });
+}
+HRESULT CPageParam::put_name(const BStr& value) noexcept {
+  return guarded(IPageParam::iid, [&] { return rename(value.view()), S_OK; });
+}
+HRESULT CPageParam::get_value(BStr* value) noexcept {
+  return guarded(IPageParam::iid, [&] { return answer(unescapeAttributeValue(value_), value); });
+}
+HRESULT CPageParam::put_value(const BStr& value) noexcept {
+  return guarded(IPageParam::iid, [&] { return value_ = value.str(), S_OK; });
+}
+
+std::span<const DispMember> CPageParam::dispatchTable(IPageParam*) noexcept {
+  static constexpr std::array table = {
+      dispMember<&IPageParam::get_name>(u"name", 1, DispKind::PropertyGet),
+      dispMember<&IPageParam::put_name>(u"name", 1, DispKind::PropertyPut),
+      dispMember<&IPageParam::get_value>(u"value", 2, DispKind::PropertyGet),
+      dispMember<&IPageParam::put_value>(u"value", 2, DispKind::PropertyPut),
+  };
+  return table;
+}
+
+void CPageParam::writeRecord(TextBuilder& out) {
+  out.append(u"param(");
+  writeQuotedField(out, name_);
+  writeQuotedField(out, value_);
+  out.append(u")");
+}
+
+HRESULT CPageParam::readRecord(ModelTextReader& reader) {
+  if (HRESULT hr = reader.quotedText(name_); failed(hr)) return hr;
+  return reader.quotedText(value_);
+}
+
+// JSP text of one parameter (name and value as stored, without escaping).
+void CPageParam::emitJsp(TextBuilder& out, int phase, int index) {
+  switch (phase) {
+    case 0: out.format(u"\tpublic String %s;\r\n", name_); break;
+    case 2:
+      out.format(u"\t\t_parameters[%d] = new VXPageParameterClass(this, \"%s\", \"%s\");\r\n", index, name_, value_);
+      break;
+    case 3:
+      out.format(u"\t\t%s = ((VXPageParameterClass)_parameters[%d]).initialize(this); // %s\r\n", name_, index, name_);
+      break;
+    case 6: out.format(u"\t\t((VXPageParameterClass)_parameters[%d]).setValue(%s); // %s\r\n", index, name_, name_); break;
+    default: break;
+  }
+}
+
+// Server JavaScript text of one parameter. The phase 2 statement has no
+// semicolon; pages generated so far rely on the text as it is.
+void CPageParam::emitJavaScript(TextBuilder& out, int phase) {
+  switch (phase) {
+    case 0: out.format(u"\tvar %s;\r\n", name_); break;
+    case 2: out.format(u"\tthis.parameters.%s = new VXPageParameterClass(\"%s\", \"%s\")\r\n", name_, name_, value_); break;
+    case 3: out.format(u"\t%s = this.parameters.%s.Initialize(this);\r\n", name_, name_); break;
+    default: break;
+  }
+}
+
+HRESULT CPageParamCollection::add(std::u16string_view name, std::u16string_view value) {
+  if (registry() && !registry()->isFree(name)) return E_FAIL;
+  append(make<CPageParam>(this, std::u16string(name), std::u16string(value)));
+  return S_OK;
+}
+
+HRESULT CPageParamCollection::readOneRecord(ModelTextReader& reader) {
+  return readRecordInto(make<CPageParam>(this, std::u16string(), std::u16string()), reader);
+}
+
+void CPageParamCollection::emitJsp(TextBuilder& out, int phase) {
+  out.append(phase == 0 || phase == 1 ? u"// parameters\r\n" : u"\t\t// parameters\r\n");
+  if (phase == 2 && size() > 0) out.format(u"\t\t_parameters = new IPageGeneration[%d];\r\n", size());
+  for (std::size_t i = 0; i < size(); ++i) at(i).emitJsp(out, phase, static_cast<int>(i));
+}
+
+void CPageParamCollection::emitJavaScript(TextBuilder& out, int phase) {
+  out.append(u"\t// parameters\r\n");
+  for (std::size_t i = 0; i < size(); ++i) at(i).emitJavaScript(out, phase);
+}
+
+std::span<const DispMember> CPageParamCollection::dispatchTable(IPageParamCollection*) noexcept {
+  static constexpr auto table = sharedDispatchRows();
+  return table;
+}
+
+}  // namespace vx
