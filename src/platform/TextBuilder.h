@@ -3,7 +3,9 @@
 // formatter for templates holding %s (a text) and %d (an integer). A template
 // is checked at compile time: the number and kinds of its placeholders must
 // match the arguments. "%%" stands for one percent sign.
+#include <algorithm>
 #include <charconv>
+#include <stdexcept>
 #include <cstddef>
 #include <limits>
 #include <new>
@@ -57,9 +59,15 @@ class FormatString {
   std::u16string_view text_;
 };
 
+// Raised when the generated text can grow no further. Generators catch it to
+// return the text built so far; elsewhere it counts as running out of memory.
+struct OutputExhausted : std::bad_alloc {
+  const char* what() const noexcept override { return "generated text exhausted memory"; }
+};
+
 class TextBuilder {
  public:
-  // Appending past `limit` characters raises std::bad_alloc, as an exhausted
+  // Appending past `limit` characters raises OutputExhausted, as an exhausted
   // heap would; lets tests exercise the out-of-memory paths.
   void setLimit(std::size_t limit) noexcept { limit_ = limit; }
 
@@ -73,6 +81,7 @@ class TextBuilder {
     text_.push_back(c);
     return *this;
   }
+  TextBuilder& append(const char16_t* piece) { return append(std::u16string_view(piece)); }
   TextBuilder& appendNumber(long long value) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
@@ -128,8 +137,18 @@ class TextBuilder {
       append(std::u16string_view(value));
     }
   }
+  // Makes room for `extra` more characters, so that the append itself cannot fail.
   void reserveFor(std::size_t extra) {
-    if (extra > limit_ || text_.size() > limit_ - extra) throw std::bad_alloc();
+    if (extra > limit_ || text_.size() > limit_ - extra) throw OutputExhausted();
+    const std::size_t needed = text_.size() + extra;
+    if (needed <= text_.capacity()) return;
+    try {
+      text_.reserve(std::max(needed, text_.capacity() * 2));
+    } catch (const std::bad_alloc&) {
+      throw OutputExhausted();
+    } catch (const std::length_error&) {
+      throw OutputExhausted();
+    }
   }
 
   std::u16string text_;

@@ -24,7 +24,7 @@ TEST(TextBuilder, LimitRaisesOutOfMemoryAndKeepsTextSoFar) {
   TextBuilder out;
   out.setLimit(5);
   out.append(u"abc");
-  EXPECT_THROW(out.append(u"def"), std::bad_alloc);
+  EXPECT_THROW(out.append(u"def"), OutputExhausted);
   EXPECT_EQ(out.text(), u"abc");
 }
 
