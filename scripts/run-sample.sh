@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the command-line tool and runs it on the sample order page in
+# examples/: prints its object model as read back and written again, then the
+# outline of the page tree.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+build_dir="${VX_BUILD_DIR:-build}"
+scripts/install-deps.sh
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build_dir" -j2 --target vxsp >/dev/null
+vxsp="$build_dir/vxsp"
+
+echo "== vxsp model examples/shop.vxmodel"
+"$vxsp" model examples/shop.vxmodel
+echo
+echo "== vxsp tree examples/shop.html"
+"$vxsp" tree examples/shop.html
