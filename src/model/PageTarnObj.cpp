@@ -1,0 +1,296 @@
+#include "model/PageTarnObj.h"
+
+#include "model/ModelTextWriter.h"
+#include "model/ModelVocabulary.h"
+
+namespace vx {
+
+namespace {
+
+// Where a component's user id or password comes from at run time.
+enum class CredentialSource { Constant, PageValue, SessionValue, Unsupported };
+
+// "Variable" is how "Page Variable" reads back from the model text (both share
+// one code), so it is taken as a page variable too; otherwise a component bound
+// to a page variable would lose its credential after a save and reload.
+CredentialSource credentialSource(std::u16string_view bindingKind) noexcept {
+  if (bindingKind == binding::kConstant) return CredentialSource::Constant;
+  if (bindingKind == binding::kPageParameter || bindingKind == binding::kPageVariable ||
+      bindingKind == binding::kVariable) {
+    return CredentialSource::PageValue;
+  }
+  if (bindingKind == binding::kSessionVariable) return CredentialSource::SessionValue;
+  return CredentialSource::Unsupported;
+}
+
+// The body line of evaluateUserId / evaluatePassword. A kind that names no
+// source a component can use answers null, so the method still compiles.
+void emitJspCredential(TextBuilder& out, std::u16string_view bindingKind, std::u16string_view text) {
+  switch (credentialSource(bindingKind)) {
+    case CredentialSource::Constant: out.format(u"\t\treturn \"%s\";\r\n", text); break;
+    case CredentialSource::PageValue: out.format(u"\t\treturn \"\" + %s;\r\n", text); break;
+    case CredentialSource::SessionValue: out.format(u"\t\treturn \"\" + getSessionValue(\"%s\");\r\n", text); break;
+    case CredentialSource::Unsupported: out.append(u"\t\treturn null;\r\n"); break;
+  }
+}
+
+// One argument of the server JavaScript creation statement. A kind that names
+// no usable source gives null, so the arguments behind it keep their positions.
+void emitJavaScriptCredential(TextBuilder& out, std::u16string_view bindingKind, std::u16string_view text) {
+  switch (credentialSource(bindingKind)) {
+    case CredentialSource::Constant: out.format(u", \"%s\"", text); break;
+    case CredentialSource::PageValue: out.format(u", new vxDynamicValue (DYNAMIC_VALUE_PAGE_VAR, \"%s\")", text); break;
+    case CredentialSource::SessionValue:
+      out.format(u", new vxDynamicValue (DYNAMIC_VALUE_SESSION_VAR, \"%s\")", text);
+      break;
+    case CredentialSource::Unsupported: out.append(u", null"); break;
+  }
+}
+
+// Replaces the first `separator` in `path` by a dot.
+std::u16string firstSeparatorAsDot(std::u16string_view path, std::u16string_view separator) {
+  const std::size_t at = path.find(separator);
+  if (at == std::u16string_view::npos) return std::u16string(path);
+  std::u16string type(path.substr(0, at));
+  type.push_back(u'.');
+  type.append(path.substr(at + separator.size()));
+  return type;
+}
+
+}  // namespace
+
+std::u16string CPageTarnObj::javaType() const {
+  if (!fields_.interfaceName.empty()) return firstSeparatorAsDot(fields_.interfaceName, u"::");
+  return firstSeparatorAsDot(fields_.componentName, u"/");
+}
+
+template <std::u16string TarnObjectFields::*Field>
+HRESULT CPageTarnObj::getField(BStr* value) noexcept {
+  return guarded(IPageTarnObj::iid, [&] {
+    if (!value) return E_POINTER;
+    *value = BStr(fields_.*Field);
+    return S_OK;
+  });
+}
+
+template <std::u16string TarnObjectFields::*Field>
+HRESULT CPageTarnObj::putField(const BStr& value) noexcept {
+  return guarded(IPageTarnObj::iid, [&] { return fields_.*Field = value.str(), S_OK; });
+}
+
+HRESULT CPageTarnObj::get_name(BStr* value) noexcept {
+  return guarded(IPageTarnObj::iid, [&] {
+    if (!value) return E_POINTER;
+    *value = BStr(name_);
+    return S_OK;
+  });
+}
+HRESULT CPageTarnObj::put_name(const BStr& value) noexcept {
+  return guarded(IPageTarnObj::iid, [&] { return rename(value.view()), S_OK; });
+}
+HRESULT CPageTarnObj::get_componentName(BStr* v) noexcept { return getField<&TarnObjectFields::componentName>(v); }
+HRESULT CPageTarnObj::put_componentName(const BStr& v) noexcept {
+  return putField<&TarnObjectFields::componentName>(v);
+}
+HRESULT CPageTarnObj::get_serverName(BStr* v) noexcept { return getField<&TarnObjectFields::serverName>(v); }
+HRESULT CPageTarnObj::put_serverName(const BStr& v) noexcept { return putField<&TarnObjectFields::serverName>(v); }
+HRESULT CPageTarnObj::get_interfaceName(BStr* v) noexcept { return getField<&TarnObjectFields::interfaceName>(v); }
+HRESULT CPageTarnObj::put_interfaceName(const BStr& v) noexcept {
+  return putField<&TarnObjectFields::interfaceName>(v);
+}
+HRESULT CPageTarnObj::get_lifeTime(BStr* v) noexcept { return getField<&TarnObjectFields::lifeTime>(v); }
+HRESULT CPageTarnObj::put_lifeTime(const BStr& v) noexcept { return putField<&TarnObjectFields::lifeTime>(v); }
+HRESULT CPageTarnObj::get_sessionName(BStr* v) noexcept { return getField<&TarnObjectFields::sessionName>(v); }
+HRESULT CPageTarnObj::put_sessionName(const BStr& v) noexcept { return putField<&TarnObjectFields::sessionName>(v); }
+HRESULT CPageTarnObj::get_userBinding(BStr* v) noexcept { return getField<&TarnObjectFields::userBinding>(v); }
+HRESULT CPageTarnObj::put_userBinding(const BStr& v) noexcept { return putField<&TarnObjectFields::userBinding>(v); }
+HRESULT CPageTarnObj::get_userName(BStr* v) noexcept { return getField<&TarnObjectFields::userName>(v); }
+HRESULT CPageTarnObj::put_userName(const BStr& v) noexcept { return putField<&TarnObjectFields::userName>(v); }
+HRESULT CPageTarnObj::get_passwordBinding(BStr* v) noexcept {
+  return getField<&TarnObjectFields::passwordBinding>(v);
+}
+HRESULT CPageTarnObj::put_passwordBinding(const BStr& v) noexcept {
+  return putField<&TarnObjectFields::passwordBinding>(v);
+}
+HRESULT CPageTarnObj::get_password(BStr* v) noexcept { return getField<&TarnObjectFields::password>(v); }
+HRESULT CPageTarnObj::put_password(const BStr& v) noexcept { return putField<&TarnObjectFields::password>(v); }
+HRESULT CPageTarnObj::get_profileName(BStr* v) noexcept { return getField<&TarnObjectFields::profileName>(v); }
+HRESULT CPageTarnObj::put_profileName(const BStr& v) noexcept { return putField<&TarnObjectFields::profileName>(v); }
+
+std::span<const DispMember> CPageTarnObj::dispatchTable(IPageTarnObj*) noexcept {
+  using I = IPageTarnObj;
+  static constexpr std::array table = {
+      dispMember<&I::get_name>(u"name", 1, DispKind::PropertyGet),
+      dispMember<&I::put_name>(u"name", 1, DispKind::PropertyPut),
+      dispMember<&I::get_componentName>(u"componentName", 2, DispKind::PropertyGet),
+      dispMember<&I::put_componentName>(u"componentName", 2, DispKind::PropertyPut),
+      dispMember<&I::get_serverName>(u"serverName", 3, DispKind::PropertyGet),
+      dispMember<&I::put_serverName>(u"serverName", 3, DispKind::PropertyPut),
+      dispMember<&I::get_interfaceName>(u"interfaceName", 4, DispKind::PropertyGet),
+      dispMember<&I::put_interfaceName>(u"interfaceName", 4, DispKind::PropertyPut),
+      dispMember<&I::get_lifeTime>(u"lifeTime", 5, DispKind::PropertyGet),
+      dispMember<&I::put_lifeTime>(u"lifeTime", 5, DispKind::PropertyPut),
+      dispMember<&I::get_sessionName>(u"sessionName", 6, DispKind::PropertyGet),
+      dispMember<&I::put_sessionName>(u"sessionName", 6, DispKind::PropertyPut),
+      dispMember<&I::get_userBinding>(u"userBinding", 7, DispKind::PropertyGet),
+      dispMember<&I::put_userBinding>(u"userBinding", 7, DispKind::PropertyPut),
+      dispMember<&I::get_userName>(u"userName", 8, DispKind::PropertyGet),
+      dispMember<&I::put_userName>(u"userName", 8, DispKind::PropertyPut),
+      dispMember<&I::get_passwordBinding>(u"passwordBinding", 9, DispKind::PropertyGet),
+      dispMember<&I::put_passwordBinding>(u"passwordBinding", 9, DispKind::PropertyPut),
+      dispMember<&I::get_password>(u"password", 10, DispKind::PropertyGet),
+      dispMember<&I::put_password>(u"password", 10, DispKind::PropertyPut),
+      dispMember<&I::get_profileName>(u"profileName", 11, DispKind::PropertyGet),
+      dispMember<&I::put_profileName>(u"profileName", 11, DispKind::PropertyPut),
+  };
+  return table;
+}
+
+void CPageTarnObj::writeRecord(TextBuilder& out) {
+  out.append(u"tarn(");
+  writeQuotedField(out, name_);
+  writeQuotedField(out, fields_.componentName);
+  writeQuotedField(out, fields_.serverName);
+  writeQuotedField(out, fields_.interfaceName);
+  out.append(lifetimeCodeFor(fields_.lifeTime));
+  writeQuotedField(out, fields_.sessionName);
+  out.append(bindingCodeFor(fields_.userBinding));
+  writeQuotedField(out, fields_.userName);
+  out.append(bindingCodeFor(fields_.passwordBinding));
+  writeQuotedField(out, fields_.password);
+  out.append(u")");
+}
+
+HRESULT CPageTarnObj::readRecord(ModelTextReader& reader) {
+  if (HRESULT hr = reader.quotedText(name_); failed(hr)) return hr;
+  if (HRESULT hr = reader.quotedText(fields_.componentName); failed(hr)) return hr;
+  if (HRESULT hr = reader.quotedText(fields_.serverName); failed(hr)) return hr;
+  if (HRESULT hr = reader.quotedText(fields_.interfaceName); failed(hr)) return hr;
+  if (HRESULT hr = reader.lifetimeCode(fields_.lifeTime); failed(hr)) return hr;
+  if (HRESULT hr = reader.quotedText(fields_.sessionName); failed(hr)) return hr;
+  if (HRESULT hr = reader.bindingCode(fields_.userBinding); failed(hr)) return hr;
+  if (HRESULT hr = reader.quotedText(fields_.userName); failed(hr)) return hr;
+  if (HRESULT hr = reader.bindingCode(fields_.passwordBinding); failed(hr)) return hr;
+  return reader.quotedText(fields_.password);
+}
+
+// JSP text of one component object. Every field goes in as stored, without escaping.
+void CPageTarnObj::emitJsp(TextBuilder& out, int phase, int index) {
+  switch (phase) {
+    case 0: out.format(u"public %s %s;\r\n", javaType(), name_); break;
+    case 1: emitComponentClass(out); break;
+    case 2: out.format(u"\t\t_tarnObjects[%d] = new %sClass(this);\r\n", index, name_); break;
+    case 3: out.format(u"\t\t_tarnObjects[%d].initialize();\r\n", index); break;
+    case 4: out.format(u"\t\t_tarnObjects[%d].save();\r\n", index); break;
+    default: break;
+  }
+}
+
+void CPageTarnObj::emitComponentClass(TextBuilder& out) const {
+  const TarnObjectFields& f = fields_;
+  out.format(u"class %sClass extends VXTarnObjectClass {\r\n", name_);
+  out.append(u"\tVXServerPageJSPClass vxPage;\r\n");
+  out.format(u"\tpublic %sClass(IPageHost host) {\r\n", name_);
+  // The super call is joined from pieces; the session name is always passed.
+  out.format(u"\t\tsuper (host, \"%s\"", name_);
+  out.format(u", \"%s\"", f.serverName);
+  out.format(u", \"%s\"", f.componentName);
+  if (f.lifeTime == lifetime::kPage) {
+    out.append(u", LIFETIME.PAGE");
+  } else if (f.lifeTime == lifetime::kSession) {
+    out.append(u", LIFETIME.SESSION");
+  } else {
+    out.append(u", BAD LIFETIME");
+  }
+  out.format(u", \"%s\");\r\n", f.sessionName);
+  out.append(u"\t\tvxPage = (VXServerPageJSPClass)host;\r\n");
+  out.append(u"\t}\r\n");
+  out.append(u"\tpublic String evaluateUserId() {\r\n");
+  emitJspCredential(out, f.userBinding, f.userName);
+  out.append(u"\t}\r\n");
+  out.append(u"\tpublic String evaluatePassword() {\r\n");
+  emitJspCredential(out, f.passwordBinding, f.password);
+  out.append(u"\t}\r\n");
+  out.append(u"\tpublic void setVarValue(Object newValue) {\r\n");
+  out.format(u"\t\tvxPage.%s = %sHelper.narrow((org.omg.CORBA.Object) newValue);\r\n", name_, javaType());
+  out.append(u"\t}\r\n");
+  out.append(u"\tpublic Object getVarValue() {\r\n");
+  out.format(u"\t\treturn vxPage.%s;\r\n", name_);
+  out.append(u"\t}\r\n");
+  out.format(u"} // end of %sClass\r\n", name_);
+}
+
+// Server JavaScript text of one component object.
+void CPageTarnObj::emitJavaScript(TextBuilder& out, int phase) {
+  switch (phase) {
+    case 0: out.format(u"\tvar %s;\r\n", name_); break;
+    case 2: emitJavaScriptCreation(out); break;
+    case 3: out.format(u"\t%s = this.tarnObjects.%s.Initialize(this);\r\n", name_, name_); break;
+    case 4: out.format(u"\tthis.tarnObjects.%s.Save(this, %s);\r\n", name_, name_); break;
+    default: break;
+  }
+}
+
+// The phase 2 statement, joined from pieces.
+void CPageTarnObj::emitJavaScriptCreation(TextBuilder& out) const {
+  const TarnObjectFields& f = fields_;
+  out.format(u"\tthis.tarnObjects.%s = new VXTarnObjectClass(\"%s\"", name_, name_);
+  if (f.lifeTime == lifetime::kPage) {
+    out.append(u", LIFETIME_PAGE");
+  } else if (f.lifeTime == lifetime::kSession) {
+    out.append(u", LIFETIME_SESSION");
+  } else {
+    out.append(u", BAD LIFETIME");
+  }
+  out.format(u", \"%s\"", f.sessionName);
+  out.format(u", \"%s\"", f.serverName);
+  emitJavaScriptCredential(out, f.userBinding, f.userName);
+  emitJavaScriptCredential(out, f.passwordBinding, f.password);
+  out.format(u", \"%s\"", f.componentName);
+  if (!f.interfaceName.empty()) out.format(u", \"%s\"", f.interfaceName);
+  out.append(u");\r\n");
+}
+
+HRESULT CPageTarnObjCollection::add(std::u16string_view name, std::u16string_view componentName,
+                                    std::u16string_view serverName, std::u16string_view interfaceName,
+                                    std::u16string_view lifeTime, std::u16string_view sessionName,
+                                    std::u16string_view userBinding, std::u16string_view userName,
+                                    std::u16string_view passwordBinding, std::u16string_view password,
+                                    std::u16string_view profileName) {
+  if (registry() && !registry()->isFree(name)) return E_FAIL;
+  TarnObjectFields fields{std::u16string(componentName), std::u16string(serverName), std::u16string(interfaceName),
+                          std::u16string(lifeTime),      std::u16string(sessionName), std::u16string(userBinding),
+                          std::u16string(userName),      std::u16string(passwordBinding), std::u16string(password),
+                          std::u16string(profileName)};
+  append(make<CPageTarnObj>(this, std::u16string(name), std::move(fields)));
+  return S_OK;
+}
+
+HRESULT CPageTarnObjCollection::readOneRecord(ModelTextReader& reader) {
+  return readRecordInto(make<CPageTarnObj>(this), reader);
+}
+
+void CPageTarnObjCollection::emitJsp(TextBuilder& out, int phase) {
+  switch (phase) {
+    case 0:
+    case 1: out.append(u"// tarn objects\r\n"); break;
+    case 2:
+    case 3:
+    case 4: out.append(u"\t\t// tarn objects\r\n"); break;
+    default: out.append(u"\t// tarn objects\r\n"); break;
+  }
+  if (phase == 2 && size() > 0) out.format(u"\t\t_tarnObjects = new IPageGeneration[%d];\r\n", size());
+  for (std::size_t i = 0; i < size(); ++i) at(i).emitJsp(out, phase, static_cast<int>(i));
+}
+
+void CPageTarnObjCollection::emitJavaScript(TextBuilder& out, int phase) {
+  out.append(u"\t// tarn objects\r\n");
+  for (std::size_t i = 0; i < size(); ++i) at(i).emitJavaScript(out, phase);
+}
+
+std::span<const DispMember> CPageTarnObjCollection::dispatchTable(IPageTarnObjCollection*) noexcept {
+  static constexpr auto table = sharedDispatchRows();
+  return table;
+}
+
+}  // namespace vx

@@ -1,0 +1,278 @@
+#include "model/PageVar.h"
+
+#include "host/MarkupEscaping.h"
+#include "model/ModelTextWriter.h"
+#include "model/ModelVocabulary.h"
+
+namespace vx {
+
+namespace {
+
+HRESULT answer(std::u16string text, BStr* out) {
+  if (!out) return E_POINTER;
+  *out = BStr(std::move(text));
+  return S_OK;
+}
+
+// What the JSP target makes of a variable's type field.
+struct JavaTypeRow {
+  std::u16string_view type;
+  std::u16string_view runtimeClass;
+  // Put in parentheses in front of the initial value; empty for none. The
+  // object row casts to the type field itself.
+  std::u16string_view cast;
+  // Stands in for an empty initial value, so that the generated Java compiles
+  // (a bare ", " or ", (byte)" argument would not). Strings keep the empty
+  // literal; a char gets the NUL character; objects get null.
+  std::u16string_view emptyValue;
+};
+
+constexpr std::array kJavaTypes = {
+    JavaTypeRow{u"boolean", u"VXBooleanPageVariable", u"", u"false"},
+    JavaTypeRow{u"char", u"VXCharPageVariable", u"", u"\\0"},
+    JavaTypeRow{u"byte", u"VXBytePageVariable", u"byte", u"0"},
+    JavaTypeRow{u"short", u"VXShortPageVariable", u"short", u"0"},
+    JavaTypeRow{u"int", u"VXIntPageVariable", u"", u"0"},
+    JavaTypeRow{u"long", u"VXLongPageVariable", u"", u"0"},
+    JavaTypeRow{u"float", u"VXFloatPageVariable", u"float", u"0"},
+    JavaTypeRow{u"double", u"VXDoublePageVariable", u"", u"0"},
+    JavaTypeRow{u"String", u"VXStringPageVariable", u"", u""},
+};
+constexpr JavaTypeRow kObjectType{u"", u"VXObjectPageVariable", u"", u"null"};
+
+// The first row whose type equals the field; any other text (the empty field
+// included) is an object type whose cast is the field itself. An empty type
+// therefore has no cast: its value goes in bare, and null stands in for an
+// empty value.
+JavaTypeRow javaTypeOf(std::u16string_view type) noexcept {
+  for (const JavaTypeRow& row : kJavaTypes) {
+    if (row.type == type) return row;
+  }
+  JavaTypeRow object = kObjectType;
+  object.type = type;
+  object.cast = type;
+  return object;
+}
+
+}  // namespace
+
+HRESULT CPageVar::get_name(BStr* value) noexcept {
+  return guarded(IPageVar::iid, [&] { return answer(unescapeAttributeValue(name_), value); });
+}
+HRESULT CPageVar::put_name(const BStr& value) noexcept {
+  return guarded(IPageVar::iid, [&] { return rename(value.view()), S_OK; });
+}
+HRESULT CPageVar::get_value(BStr* value) noexcept {
+  return guarded(IPageVar::iid, [&] { return answer(unescapeAttributeValue(value_), value); });
+}
+HRESULT CPageVar::put_value(const BStr& value) noexcept {
+  return guarded(IPageVar::iid, [&] { return value_ = value.str(), S_OK; });
+}
+HRESULT CPageVar::get_lifeTime(BStr* value) noexcept {
+  return guarded(IPageVar::iid, [&] { return answer(lifeTime_, value); });
+}
+HRESULT CPageVar::put_lifeTime(const BStr& value) noexcept {
+  return guarded(IPageVar::iid, [&] { return lifeTime_ = value.str(), S_OK; });
+}
+HRESULT CPageVar::get_sessionName(BStr* value) noexcept {
+  return guarded(IPageVar::iid, [&] { return answer(sessionName_, value); });
+}
+HRESULT CPageVar::put_sessionName(const BStr& value) noexcept {
+  return guarded(IPageVar::iid, [&] { return sessionName_ = value.str(), S_OK; });
+}
+HRESULT CPageVar::get_clientAccess(BStr* value) noexcept {
+  return guarded(IPageVar::iid, [&] { return answer(clientAccess_, value); });
+}
+HRESULT CPageVar::put_clientAccess(const BStr& value) noexcept {
+  return guarded(IPageVar::iid, [&] { return clientAccess_ = value.str(), S_OK; });
+}
+HRESULT CPageVar::get_type(BStr* value) noexcept {
+  return guarded(IPageVar::iid, [&] { return answer(type_, value); });
+}
+HRESULT CPageVar::put_type(const BStr& value) noexcept {
+  return guarded(IPageVar::iid, [&] { return type_ = value.str(), S_OK; });
+}
+
+std::span<const DispMember> CPageVar::dispatchTable(IPageVar*) noexcept {
+  static constexpr std::array table = {
+      dispMember<&IPageVar::get_name>(u"name", 1, DispKind::PropertyGet),
+      dispMember<&IPageVar::put_name>(u"name", 1, DispKind::PropertyPut),
+      dispMember<&IPageVar::get_value>(u"value", 2, DispKind::PropertyGet),
+      dispMember<&IPageVar::put_value>(u"value", 2, DispKind::PropertyPut),
+      dispMember<&IPageVar::get_lifeTime>(u"lifeTime", 3, DispKind::PropertyGet),
+      dispMember<&IPageVar::put_lifeTime>(u"lifeTime", 3, DispKind::PropertyPut),
+      dispMember<&IPageVar::get_sessionName>(u"sessionName", 4, DispKind::PropertyGet),
+      dispMember<&IPageVar::put_sessionName>(u"sessionName", 4, DispKind::PropertyPut),
+      dispMember<&IPageVar::get_clientAccess>(u"clientAccess", 5, DispKind::PropertyGet),
+      dispMember<&IPageVar::put_clientAccess>(u"clientAccess", 5, DispKind::PropertyPut),
+      dispMember<&IPageVar::get_type>(u"type", 6, DispKind::PropertyGet),
+      dispMember<&IPageVar::put_type>(u"type", 6, DispKind::PropertyPut),
+  };
+  return table;
+}
+
+void CPageVar::writeRecord(TextBuilder& out) {
+  out.append(u"var(");
+  writeQuotedField(out, name_);
+  writeQuotedField(out, value_);
+  out.append(lifetimeCodeFor(lifeTime_));
+  writeQuotedField(out, sessionName_);
+  out.append(accessCodeFor(clientAccess_));
+  writeQuotedField(out, type_);
+  out.append(u")");
+}
+
+HRESULT CPageVar::readRecord(ModelTextReader& reader) {
+  if (HRESULT hr = reader.quotedText(name_); failed(hr)) return hr;
+  if (HRESULT hr = reader.quotedText(value_); failed(hr)) return hr;
+  if (HRESULT hr = reader.lifetimeCode(lifeTime_); failed(hr)) return hr;
+  if (HRESULT hr = reader.quotedText(sessionName_); failed(hr)) return hr;
+  if (HRESULT hr = reader.accessCode(clientAccess_); failed(hr)) return hr;
+  // Older texts end the record after the access code: the type is then empty
+  // (the failed read leaves it so) and the collection requires ")" next.
+  reader.quotedText(type_);
+  return S_OK;
+}
+
+// JSP text of one variable. Name, value, session name and type go in as
+// stored, without escaping.
+void CPageVar::emitJsp(TextBuilder& out, int phase, int index) {
+  switch (phase) {
+    case 0: out.format(u"\tpublic %s %s;\r\n", type_, name_); break;
+    case 2: emitJspCreation(out, index); break;
+    case 3:
+      out.format(u"\t\t%s = ((%s)_variables[%d]).initialize(this); // %s\r\n", name_,
+                 javaTypeOf(type_).runtimeClass, index, name_);
+      break;
+    case 4:
+      if (lifeTime_ == lifetime::kSession) out.format(u"\t\t_variables[%d].save(); // %s\r\n", index, name_);
+      break;
+    case 7:
+      out.format(u"\t\t((%s)_variables[%d]).setVarValue(%s); // %s\r\n", javaTypeOf(type_).runtimeClass, index,
+                 name_, name_);
+      break;
+    default: break;
+  }
+}
+
+// The phase 2 statement, joined from pieces: creation, lifetime, client
+// access, initial value, session name.
+void CPageVar::emitJspCreation(TextBuilder& out, int index) const {
+  const JavaTypeRow javaType = javaTypeOf(type_);
+  out.format(u"\t\t_variables[%d] = new %s(this, \"%s\"", index, javaType.runtimeClass, name_);
+  // An unknown lifetime counts as page, an unknown access as none.
+  out.append(lifeTime_ == lifetime::kSession ? u", LIFETIME.SESSION" : u", LIFETIME.PAGE");
+  if (clientAccess_ == access::kReadOnly) {
+    out.append(u", VXPageVariableClass.CLIENT_RO");
+  } else if (clientAccess_ == access::kReadWrite) {
+    out.append(u", VXPageVariableClass.CLIENT_RW");
+  } else {
+    out.append(u", VXPageVariableClass.CLIENT_NONE");
+  }
+  // An empty initial value takes the type's default (see kJavaTypes).
+  const std::u16string_view value = value_.empty() ? javaType.emptyValue : std::u16string_view(value_);
+  if (type_ == u"String") {
+    // A value that starts with a double quote is already a string literal.
+    if (!value.empty() && value.front() == u'"') {
+      out.format(u", %s", value);
+    } else {
+      out.format(u", \"%s\"", value);
+    }
+  } else if (type_ == u"char") {
+    out.format(u", '%s'", value);
+  } else if (javaType.cast.empty()) {
+    out.format(u", %s", value);
+  } else {
+    out.format(u", (%s)%s", javaType.cast, value);
+  }
+  if (!sessionName_.empty() && lifeTime_ == lifetime::kSession) {
+    out.format(u", \"%s\");\r\n", sessionName_);
+  } else {
+    out.append(u", \"\");\r\n");
+  }
+}
+
+// Server JavaScript text of one variable. The type plays no part here.
+void CPageVar::emitJavaScript(TextBuilder& out, int phase) {
+  switch (phase) {
+    case 0: out.format(u"\tvar %s;\r\n", name_); break;
+    case 2: emitJavaScriptCreation(out); break;
+    case 3: out.format(u"\t%s = this.variables.%s.Initialize(this);\r\n", name_, name_); break;
+    case 4: out.format(u"\tthis.variables.%s.Save(this,%s);\r\n", name_, name_); break;
+    default: break;
+  }
+}
+
+// The phase 2 statement, joined from pieces. Unknown lifetimes and access
+// modes are written as BAD constants so that the page fails visibly.
+void CPageVar::emitJavaScriptCreation(TextBuilder& out) const {
+  out.format(u"\tthis.variables.%s = new VXPageVariableClass(\"%s\"", name_, name_);
+  if (lifeTime_ == lifetime::kPage) {
+    out.append(u", LIFETIME_PAGE");
+  } else if (lifeTime_ == lifetime::kSession) {
+    out.append(u", LIFETIME_SESSION");
+  } else {
+    out.append(u", BAD LIFETIME");
+  }
+  if (clientAccess_ == access::kNone) {
+    out.append(u", CLIENT_NONE");
+  } else if (clientAccess_ == access::kReadOnly) {
+    out.append(u", CLIENT_RO");
+  } else if (clientAccess_ == access::kReadWrite) {
+    out.append(u", CLIENT_RW");
+  } else {
+    out.append(u", BAD CLIENT ACCESS");
+  }
+  out.format(u", \"%s\"", value_);
+  if (!sessionName_.empty()) out.format(u", \"%s\"", sessionName_);
+  out.append(u");\r\n");
+}
+
+HRESULT CPageVarCollection::add(std::u16string_view name, std::u16string_view value, std::u16string_view lifeTime,
+                                std::u16string_view sessionName, std::u16string_view clientAccess,
+                                std::u16string_view type) {
+  if (registry() && !registry()->isFree(name)) return E_FAIL;
+  append(make<CPageVar>(this, std::u16string(name), std::u16string(value), std::u16string(lifeTime),
+                        std::u16string(sessionName), std::u16string(clientAccess), std::u16string(type)));
+  return S_OK;
+}
+
+void CPageVarCollection::typeOf(std::u16string_view name, std::u16string& type) const {
+  for (std::size_t i = 0; i < size(); ++i) {
+    const auto& variable = static_cast<const CPageVar&>(at(i));
+    if (unescapeAttributeValue(variable.name()) == name) {
+      type = variable.type();
+      return;
+    }
+  }
+}
+
+HRESULT CPageVarCollection::readOneRecord(ModelTextReader& reader) {
+  return readRecordInto(make<CPageVar>(this), reader);
+}
+
+void CPageVarCollection::emitJsp(TextBuilder& out, int phase) {
+  switch (phase) {
+    case 0:
+    case 1: out.append(u"// page variables\r\n"); break;
+    case 2:
+    case 3:
+    case 4:
+    case 7: out.append(u"\t\t// variables\r\n"); break;
+    default: out.append(u"\t// variables\r\n"); break;
+  }
+  if (phase == 2 && size() > 0) out.format(u"\t\t_variables = new IPageGeneration[%d];\r\n", size());
+  for (std::size_t i = 0; i < size(); ++i) at(i).emitJsp(out, phase, static_cast<int>(i));
+}
+
+void CPageVarCollection::emitJavaScript(TextBuilder& out, int phase) {
+  out.append(u"\t// page variables\r\n");
+  for (std::size_t i = 0; i < size(); ++i) at(i).emitJavaScript(out, phase);
+}
+
+std::span<const DispMember> CPageVarCollection::dispatchTable(IPageVarCollection*) noexcept {
+  static constexpr auto table = sharedDispatchRows();
+  return table;
+}
+
+}  // namespace vx
