@@ -1,0 +1,180 @@
+#include "model/PageVar.h"
+
+#include <gtest/gtest.h>
+
+#include "model/ModelTestSupport.h"
+#include "model/PageParam.h"
+
+namespace vx {
+namespace {
+
+using testing::phasesText;
+using testing::readFixture;
+using testing::sameText;
+using testing::Target;
+
+// Four variables that between them cover the templates' branches: `count` is
+// the documented example; `title` holds a ready string literal and a session
+// name that only server JavaScript passes on (it lives for the page); `when`
+// has an object type and a lifetime and access the variable does not know;
+// `flag` is a session variable without session name and with no initial value.
+ComPtr<CPageVarCollection> sampleVariables(NameRegistry* registry) {
+  ComPtr<CPageVarCollection> vars = make<CPageVarCollection>(registry);
+  EXPECT_EQ(vars->add(u"count", u"5", u"session", u"cnt", u"Read/ Write", u"int"), S_OK);
+  EXPECT_EQ(vars->add(u"title", u"\"Hello\"", u"page", u"ignored", u"Read Only", u"String"), S_OK);
+  EXPECT_EQ(vars->add(u"when", u"new java.util.Date()", u"Session", u"", u"read only", u"java.util.Date"), S_OK);
+  EXPECT_EQ(vars->add(u"flag", u"", u"session", u"", u"NONE", u"boolean"), S_OK);
+  return vars;
+}
+
+TEST(PageVar, JspTextOfEveryPhaseMatchesGolden) {
+  NameRegistry registry;
+  ComPtr<CPageVarCollection> vars = sampleVariables(&registry);
+  EXPECT_TRUE(sameText(readFixture("page_vars.jsp.txt"), phasesText(*vars, Target::Jsp, {0, 1, 2, 3, 4, 5, 6, 7})));
+}
+
+TEST(PageVar, JavaScriptTextOfEveryPhaseMatchesGolden) {
+  NameRegistry registry;
+  ComPtr<CPageVarCollection> vars = sampleVariables(&registry);
+  EXPECT_TRUE(
+      sameText(readFixture("page_vars.js.txt"), phasesText(*vars, Target::JavaScript, {0, 1, 2, 3, 4})));
+}
+
+TEST(PageVar, EmptyCollectionWritesOnlyItsSectionComments) {
+  ComPtr<CPageVarCollection> vars = make<CPageVarCollection>();
+  EXPECT_TRUE(sameText(u"## phase 0\n// page variables\r\n"
+                       u"## phase 1\n// page variables\r\n"
+                       u"## phase 2\n\t\t// variables\r\n"  // no array allocation
+                       u"## phase 3\n\t\t// variables\r\n"
+                       u"## phase 4\n\t\t// variables\r\n"
+                       u"## phase 5\n\t// variables\r\n"
+                       u"## phase 7\n\t\t// variables\r\n"
+                       u"## phase 9\n\t// variables\r\n",
+                       phasesText(*vars, Target::Jsp, {0, 1, 2, 3, 4, 5, 7, 9})));
+  EXPECT_TRUE(sameText(u"## phase 0\n\t// page variables\r\n## phase 2\n\t// page variables\r\n",
+                       phasesText(*vars, Target::JavaScript, {0, 2})));
+}
+
+// The JSP creation statement's initial value argument, by type. An empty
+// value takes the type's default so that the generated Java compiles.
+TEST(PageVar, JspInitialValueDependsOnType) {
+  struct Row {
+    std::u16string_view type;
+    std::u16string_view value;
+    std::u16string_view runtimeClass;
+    std::u16string_view argument;
+  };
+  const Row rows[] = {
+      {u"String", u"", u"VXStringPageVariable", u", \"\""},
+      {u"String", u"abc", u"VXStringPageVariable", u", \"abc\""},
+      {u"String", u"\"lit\" + x", u"VXStringPageVariable", u", \"lit\" + x"},  // already a literal
+      {u"String", u"ends\"", u"VXStringPageVariable", u", \"ends\"\""},        // only the first character counts
+      {u"char", u"x", u"VXCharPageVariable", u", 'x'"},
+      {u"char", u"", u"VXCharPageVariable", u", '\\0'"},
+      {u"boolean", u"true", u"VXBooleanPageVariable", u", true"},
+      {u"boolean", u"", u"VXBooleanPageVariable", u", false"},
+      {u"int", u"42", u"VXIntPageVariable", u", 42"},
+      {u"int", u"", u"VXIntPageVariable", u", 0"},
+      {u"long", u"", u"VXLongPageVariable", u", 0"},
+      {u"double", u"", u"VXDoublePageVariable", u", 0"},
+      {u"byte", u"5", u"VXBytePageVariable", u", (byte)5"},
+      {u"byte", u"", u"VXBytePageVariable", u", (byte)0"},
+      {u"short", u"", u"VXShortPageVariable", u", (short)0"},
+      {u"float", u"1.5", u"VXFloatPageVariable", u", (float)1.5"},
+      {u"float", u"", u"VXFloatPageVariable", u", (float)0"},
+      {u"java.util.Date", u"new java.util.Date()", u"VXObjectPageVariable", u", (java.util.Date)new java.util.Date()"},
+      {u"java.util.Date", u"", u"VXObjectPageVariable", u", (java.util.Date)null"},
+      // Type names compare case-sensitively: these are object types.
+      {u"Int", u"5", u"VXObjectPageVariable", u", (Int)5"},
+      {u"string", u"s", u"VXObjectPageVariable", u", (string)s"},
+      // No type at all: an object without a cast.
+      {u"", u"x", u"VXObjectPageVariable", u", x"},
+      {u"", u"", u"VXObjectPageVariable", u", null"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::visibleText(std::u16string(row.type) + u" / " + std::u16string(row.value)));
+    ComPtr<CPageVarCollection> vars = make<CPageVarCollection>();
+    ASSERT_EQ(vars->add(u"v", row.value, u"page", u"", u"NONE", row.type), S_OK);
+    TextBuilder out;
+    vars->at(0).emitJsp(out, 2, 0);
+    const std::u16string expected = u"\t\t_variables[0] = new " + std::u16string(row.runtimeClass) +
+                                    u"(this, \"v\", LIFETIME.PAGE, VXPageVariableClass.CLIENT_NONE" +
+                                    std::u16string(row.argument) + u", \"\");\r\n";
+    EXPECT_TRUE(sameText(expected, out.text()));
+    // The field keeps the type exactly as stored.
+    TextBuilder field;
+    vars->at(0).emitJsp(field, 0, 0);
+    EXPECT_EQ(field.text(), u"\tpublic " + std::u16string(row.type) + u" v;\r\n");
+  }
+}
+
+TEST(PageVar, AddRefusesNameInUseAnywhereInPage) {
+  NameRegistry registry;
+  ComPtr<CPageParamCollection> params = make<CPageParamCollection>(&registry);
+  ComPtr<CPageVarCollection> vars = make<CPageVarCollection>(&registry);
+  ASSERT_EQ(params->add(u"x", u"1"), S_OK);
+  EXPECT_EQ(vars->add(u"x", u"2", u"page", u"", u"NONE", u"int"), E_FAIL);
+  EXPECT_EQ(vars->length(), 0);
+  ASSERT_EQ(vars->add(u"y", u"2", u"page", u"", u"NONE", u""), S_OK);
+  EXPECT_EQ(vars->add(u"y", u"3", u"page", u"", u"NONE", u""), E_FAIL);
+  EXPECT_EQ(vars->length(), 1);
+  EXPECT_FALSE(registry.isFree(u"y"));
+}
+
+TEST(PageVar, TypeLookupComparesUnescapedNamesAndKeepsTypeWhenNoneMatches) {
+  NameRegistry registry;
+  ComPtr<CPageVarCollection> vars = make<CPageVarCollection>(&registry);
+  ASSERT_EQ(vars->add(u"a&amp;b", u"", u"page", u"", u"NONE", u"int"), S_OK);
+  ASSERT_EQ(vars->add(u"x", u"", u"page", u"", u"NONE", u"long"), S_OK);
+  ASSERT_EQ(vars->add(u"&#120;", u"", u"page", u"", u"NONE", u"double"), S_OK);  // also reads as "x"
+  struct Row {
+    std::u16string_view name;
+    std::u16string_view type;  // after the lookup, starting from "unchanged"
+  };
+  const Row rows[] = {
+      {u"a&b", u"int"},
+      {u"a&amp;b", u"unchanged"},  // the stored, escaped name is not what is compared
+      {u"x", u"long"},             // the first match wins
+      {u"X", u"unchanged"},        // exact comparison
+      {u"", u"unchanged"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::visibleText(row.name));
+    std::u16string type = u"unchanged";
+    vars->typeOf(row.name, type);
+    EXPECT_EQ(type, row.type);
+  }
+}
+
+TEST(PageVar, LateBoundPropertiesMatchTypedOnes) {
+  NameRegistry registry;
+  ComPtr<CPageVarCollection> vars = make<CPageVarCollection>(&registry);
+  ASSERT_EQ(vars->add(u"v", u"", u"page", u"", u"NONE", u""), S_OK);
+  ComPtr<IDispatch> item;
+  ASSERT_EQ(vars->item(Variant(std::int32_t{0}), item.put()), S_OK);
+  ComPtr<IPageVar> variable = item.as<IPageVar>();
+  ASSERT_TRUE(variable);
+  using P = testing::TypedProperty<IPageVar>;
+  const P properties[] = {
+      {u"name", 1, &IPageVar::get_name, &IPageVar::put_name, true},
+      {u"value", 2, &IPageVar::get_value, &IPageVar::put_value, true},
+      {u"lifeTime", 3, &IPageVar::get_lifeTime, &IPageVar::put_lifeTime, false},
+      {u"sessionName", 4, &IPageVar::get_sessionName, &IPageVar::put_sessionName, false},
+      {u"clientAccess", 5, &IPageVar::get_clientAccess, &IPageVar::put_clientAccess, false},
+      {u"type", 6, &IPageVar::get_type, &IPageVar::put_type, false},
+  };
+  testing::expectLateBindingMatchesTyped<IPageVar>(variable.get(), CPageVar::dispatchTable(nullptr), properties);
+  // The collection answers its shared members by name as well.
+  Variant length;
+  ASSERT_EQ(invokeByName(vars.get(), u"length", InvokeKind::PropertyGet, {}, &length), S_OK);
+  EXPECT_EQ(length.i4(), 1);
+}
+
+TEST(PageVar, GettersRejectNullOutArgument) {
+  ComPtr<CPageVar> variable = make<CPageVar>();
+  EXPECT_EQ(variable->get_name(nullptr), E_POINTER);
+  EXPECT_EQ(variable->get_type(nullptr), E_POINTER);
+}
+
+}  // namespace
+}  // namespace vx
