@@ -1,0 +1,211 @@
+// The JSP page: a declaration text holding the page class
+// VXServerPageJSPClass and its factory, and a script text of request-time
+// statements that obtain the page object and run its server event model.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "control/PageEventHandlers.h"
+#include "control/PageGeneration.h"
+#include "control/PageGenerationSupport.h"
+#include "control/PageSettings.h"
+#include "control/ServerPageCtrl.h"
+#include "host/MarkupEscaping.h"
+
+namespace vx {
+
+namespace {
+
+class JspPageGenerator {
+ public:
+  JspPageGenerator(const CVXServerPageCtrl& control, const PageServices& page, CFormControlList& controls,
+                   TextBuilder& declaration, TextBuilder& script)
+      : control_(control), page_(page), controls_(controls), declaration_(declaration), script_(script) {}
+
+  // Both texts, then the body step; the status that ends the call.
+  HRESULT run(const BStr& pageName) {
+    writePageScope();
+    writeClassHeaderAndFields();
+    writeCreateObjectModel();
+    writeVariableMethods();
+    writeControlFactories();
+    emitJspPageEventHandlers(declaration_, *page_.body);
+    writeClassEndAndFactory();
+    writeScript(pageName);
+    return controls_.InsertBodyCodeJSP();
+  }
+
+ private:
+  void emitPhase(int phase, unsigned contributors) {
+    emitJspPhase(declaration_, phase, contributors, control_, controls_);
+  }
+
+  // Declarations ahead of the page class (variables have none), then the
+  // version of the object model the page was generated for.
+  void writePageScope() {
+    declaration_.append(
+        u"\r\n"
+        u"// variable declarations\r\n"
+        u"\r\n");
+    emitPhase(1, kParameters | kComponentObjects | kControls);
+    declaration_.append(u"\r\n");
+    declaration_.format(u"// VXServerPage Version %d.%d\r\n", kTypeLibMajor, kTypeLibMinor);
+  }
+
+  void writeClassHeaderAndFields() {
+    declaration_.append(u"class VXServerPageJSPClass extends VXServerPage {\r\n");
+    emitPhase(0, kEveryone);
+    declaration_.append(
+        u"\tVXServerPageJSPClass vxPage;\r\n"
+        u"\r\n"
+        u"\tpublic VXServerPageJSPClass(PageContext context, String pageName, boolean doTrace, VXDocumentClass vxDocument,VXSessionClass vxSession,VXServerClass vxServer) {\r\n"
+        u"\t\tsuper(context, pageName, doTrace,vxDocument,vxSession, vxServer);\r\n"
+        u"\t\tvxPage = this;\r\n"
+        u"\t}\r\n");
+  }
+
+  // The page settings from the BODY tag, then everyone's creation code.
+  void writeCreateObjectModel() {
+    declaration_.append(u"\tpublic void __CreateObjectModel() {\r\n");
+    if (const std::optional<std::u16string> destination = readDestination(*page_.body)) {
+      declaration_.format(u"\t\tSetDestination(\"%s\");\r\n",
+                          escapeMbcsValueOnlyDigit(escapeUnicodeValue(*destination)));
+    }
+    declaration_.append(readErrorsInAlert(*page_.body) ? u"\t\tshowErrorsInAlert = true;\r\n"
+                                                       : u"\t\tshowErrorsInAlert = false;\r\n");
+    switch (readErrorsOnPage(*page_.body)) {
+      case ErrorsOnPage::NotSet:
+      case ErrorsOnPage::Hidden:
+        declaration_.append(u"\t\tshowErrorsOnPage = false;\r\n");
+        break;
+      case ErrorsOnPage::Shown:
+        declaration_.append(u"\t\tshowErrorsOnPage = true;\r\n");
+        break;
+      case ErrorsOnPage::AtTop:
+        declaration_.append(
+            u"\t\tshowErrorsOnPage = true;\r\n"
+            u"\t\tshowErrorsAtTop = true;\r\n");
+        break;
+      case ErrorsOnPage::AtBottom:
+        declaration_.append(
+            u"\t\tshowErrorsOnPage = true;\r\n"
+            u"\t\tshowErrorsAtTop = false;\r\n");
+        break;
+    }
+    emitPhase(2, kEveryone);
+    declaration_.append(u"\t}\r\n");
+  }
+
+  // The two update methods are written with no blank before their brace,
+  // unlike the others, so that regenerated pages stay identical to earlier ones.
+  void writeVariableMethods() {
+    declaration_.append(u"\tpublic void __InitializeVariables() {\r\n");
+    emitPhase(3, kEveryone);
+    declaration_.append(u"\t}\r\n");
+    declaration_.append(u"\tpublic void __SaveVariables() {\r\n");
+    emitPhase(4, kEveryone);
+    declaration_.append(u"\t}\r\n");
+    declaration_.append(u"\tpublic void __UpdateParameters(){\r\n");
+    emitPhase(6, kParameters);
+    declaration_.append(u"\t}\r\n");
+    declaration_.append(u"\tpublic void __UpdateVariables(){\r\n");
+    emitPhase(7, kVariables);
+    declaration_.append(u"\t}\r\n");
+  }
+
+  void writeControlFactories() {
+    declaration_.append(u"\t// create web tabula\r\n");
+    emitPhase(8, kControls);
+    declaration_.append(u"\t// create 4GL link\r\n");
+    emitPhase(9, kControls);
+  }
+
+  void writeClassEndAndFactory() {
+    declaration_.append(
+        u"} // end of VXServerPageJSPClass \r\n"
+        u"\r\n"
+        u"class VXServerPageJSPFactory implements IServerPageFactory {\r\n"
+        u"\tpublic VXServerPage newPage(PageContext context, String pageName, boolean doTrace, VXDocumentClass vxDocument,VXSessionClass vxSession,VXServerClass vxServer) {\r\n"
+        u"\t\treturn new VXServerPageJSPClass (context, pageName, doTrace, vxDocument,vxSession, vxServer);\r\n"
+        u"\t}\r\n"
+        u"} // end of VXServerPageJSPFactory \r\n");
+  }
+
+  void writeScript(const BStr& pageName) {
+    const bool trace = readPageTrace(*page_.body);
+    script_.append(
+        u"\r\n"
+        u"// dbcs issue\r\n"
+        u"try\r\n"
+        u"{\r\n"
+        u"\trequest.setCharacterEncoding(response.getCharacterEncoding());\r\n"
+        u"}\r\n"
+        u"catch (Exception e){}\r\n"
+        u"VXDocumentClass vxDocument = new VXDocumentClass(request, response, out, application);\r\n");
+    // A failing query leaves the flag 0: the session object is then declared only.
+    std::int32_t sessionFlag = 0;
+    page_.treeExpert->GetSessionFlag(&sessionFlag);
+    script_.append(u"VXSessionClass vxSession;\r\n");
+    if (sessionFlag != 0) script_.append(u"vxSession = new VXSessionClass(session);\r\n");
+    script_.append(
+        u"VXServerClass vxServer = new VXServerClass(vxDocument);\r\n"
+        u"VXServerPageJSPFactory vxPageFactory = new VXServerPageJSPFactory();\r\n");
+    script_.format(
+        u"VXServerPageJSPClass vxPage = (VXServerPageJSPClass)VXServerPageJSPClass.getPage(pageContext, vxPageFactory, \"%s\", %s, vxDocument,vxSession, vxServer);\r\n"
+        u"\r\n"
+        u"if (!vxPage.runServerEventModel()) return;\r\n",
+        runtimePageName(pageName), trace ? u"true" : u"false");
+  }
+
+  // The caller's name as given (an empty one stays empty); without one, the
+  // editor's name for the page, escaped for the Java string literal.
+  std::u16string runtimePageName(const BStr& pageName) const {
+    if (!pageName.isNull()) return pageName.str();
+    ComPtr<IUnknown> infoObject;
+    HRESULT hr = page_.treeExpert->GetPageInfo(infoObject.put());
+    if (failed(hr)) throw AutomationError(hr == E_NOINTERFACE ? E_POINTER : hr);
+    ComPtr<IPageInfo> info;
+    if (hr = requireInterface(infoObject.get(), &info); failed(hr)) throw AutomationError(hr);
+    BStr name;
+    if (hr = info->get_name(&name); failed(hr)) throw AutomationError(hr);
+    return escapeMbcsValueOnlyDigit(name.view());
+  }
+
+  const CVXServerPageCtrl& control_;
+  const PageServices& page_;
+  CFormControlList& controls_;
+  TextBuilder& declaration_;
+  TextBuilder& script_;
+};
+
+}  // namespace
+
+HRESULT generateJspPage(CVXServerPageCtrl& control, IUnknown* htmlTreeExpert, IUnknown* tagList,
+                        const BStr& pageName, BStr* declaration, BStr* script, std::size_t textLimit) noexcept {
+  if (!declaration || !script) return E_INVALIDARG;
+  *declaration = BStr();
+  *script = BStr();
+
+  PageServices page;
+  if (const HRESULT hr = obtainPageServices(htmlTreeExpert, &page); failed(hr)) return hr;
+  std::unique_ptr<CFormControlList> controls;
+  if (const HRESULT hr = CFormControlList::create(htmlTreeExpert, tagList, true, &control, &controls); failed(hr)) {
+    return hr;
+  }
+
+  TextBuilder declarationText;
+  TextBuilder scriptText;
+  declarationText.setLimit(textLimit);
+  scriptText.setLimit(textLimit);
+  const HRESULT hr = runGeneration([&] {
+    return JspPageGenerator(control, page, *controls, declarationText, scriptText).run(pageName);
+  });
+  if (failed(hr)) return hr;
+  // Moving the built texts out allocates nothing, so handing them out cannot fail.
+  *declaration = BStr(declarationText.release());
+  *script = BStr(scriptText.release());
+  return S_OK;
+}
+
+}  // namespace vx

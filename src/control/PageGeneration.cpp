@@ -1,0 +1,41 @@
+#include "control/PageGeneration.h"
+
+#include "control/PageGenerationSupport.h"
+#include "control/ServerPageCtrl.h"
+#include "controls/HostDocument.h"
+
+namespace vx {
+
+HRESULT obtainPageServices(IUnknown* htmlTreeExpert, PageServices* page) noexcept {
+  if (const HRESULT hr = requireInterface(htmlTreeExpert, &page->treeExpert); failed(hr)) return hr;
+  try {
+    // The host answers a failure status when the page has no BODY tag.
+    if (failed(page->treeExpert->FindNode(BStr(u"BODY"), 0, page->bodyNode.put())) || !page->bodyNode) {
+      return E_POINTER;
+    }
+    page->body = requiredElementOf(*page->bodyNode);
+  } catch (const AutomationError& e) {
+    return e.status();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+  return S_OK;
+}
+
+void emitJspPhase(TextBuilder& out, int phase, unsigned contributors, const CVXServerPageCtrl& control,
+                  CFormControlList& controls) {
+  if (contributors & kParameters) control.pageParameters().emitJsp(out, phase);
+  if (contributors & kVariables) control.pageVariables().emitJsp(out, phase);
+  if (contributors & kComponentObjects) control.componentObjects().emitJsp(out, phase);
+  if (contributors & kControls) controls.EmitControlsJSP(out, phase);
+}
+
+void emitJavaScriptPhase(TextBuilder& out, int phase, const CVXServerPageCtrl& control,
+                         CFormControlList& controls) {
+  control.pageParameters().emitJavaScript(out, phase);
+  control.pageVariables().emitJavaScript(out, phase);
+  control.componentObjects().emitJavaScript(out, phase);
+  controls.EmitControlsJS(out, phase);
+}
+
+}  // namespace vx
