@@ -1,0 +1,179 @@
+#include "model/PageTarnObj.h"
+
+#include <gtest/gtest.h>
+
+#include "model/ModelTestSupport.h"
+#include "model/PageVar.h"
+
+namespace vx {
+namespace {
+
+using testing::phasesText;
+using testing::readFixture;
+using testing::sameText;
+using testing::Target;
+
+// `acct` is the documented example; `cart` lives for the page without session
+// name or server, has an interface with two "::" (only the first becomes a
+// dot), a user bound to a page variable and a password binding that names no
+// usable source.
+ComPtr<CPageTarnObjCollection> sampleComponents(NameRegistry* registry) {
+  ComPtr<CPageTarnObjCollection> objects = make<CPageTarnObjCollection>(registry);
+  EXPECT_EQ(objects->add(u"acct", u"Bank/Account", u"srv1", u"", u"session", u"acc", u"Constant", u"guest",
+                         u"Session Variable", u"pwdVar", u"profile"),
+            S_OK);
+  EXPECT_EQ(objects->add(u"cart", u"Shop/Cart", u"", u"Shop::ICart::Items", u"page", u"", u"Page Variable",
+                         u"userVar", u"NONE", u"secret", u""),
+            S_OK);
+  return objects;
+}
+
+TEST(PageTarnObj, JspTextOfEveryPhaseMatchesGolden) {
+  NameRegistry registry;
+  ComPtr<CPageTarnObjCollection> objects = sampleComponents(&registry);
+  EXPECT_TRUE(
+      sameText(readFixture("tarn_objects.jsp.txt"), phasesText(*objects, Target::Jsp, {1, 0, 2, 3, 4, 5, 6, 7})));
+}
+
+TEST(PageTarnObj, JavaScriptTextOfEveryPhaseMatchesGolden) {
+  NameRegistry registry;
+  ComPtr<CPageTarnObjCollection> objects = sampleComponents(&registry);
+  EXPECT_TRUE(
+      sameText(readFixture("tarn_objects.js.txt"), phasesText(*objects, Target::JavaScript, {0, 1, 2, 3, 4})));
+}
+
+TEST(PageTarnObj, EmptyCollectionWritesOnlyItsSectionComments) {
+  ComPtr<CPageTarnObjCollection> objects = make<CPageTarnObjCollection>();
+  EXPECT_TRUE(sameText(u"## phase 1\n// tarn objects\r\n"
+                       u"## phase 0\n// tarn objects\r\n"
+                       u"## phase 2\n\t\t// tarn objects\r\n"  // no array allocation
+                       u"## phase 4\n\t\t// tarn objects\r\n"
+                       u"## phase 6\n\t// tarn objects\r\n",
+                       phasesText(*objects, Target::Jsp, {1, 0, 2, 4, 6})));
+  EXPECT_TRUE(sameText(u"## phase 2\n\t// tarn objects\r\n", phasesText(*objects, Target::JavaScript, {2})));
+}
+
+TEST(PageTarnObj, JavaTypeComesFromInterfaceElseComponent) {
+  struct Row {
+    std::u16string_view componentName;
+    std::u16string_view interfaceName;
+    std::u16string_view javaType;
+  };
+  const Row rows[] = {
+      {u"Bank/Account", u"", u"Bank.Account"},
+      {u"Bank/Account", u"Bank::IAccount", u"Bank.IAccount"},  // the interface wins
+      {u"a/b/c", u"", u"a.b/c"},                                // only the first separator
+      {u"", u"a::b::c", u"a.b::c"},
+      {u"Account", u"", u"Account"},
+      {u"Bank/Account", u"IAccount", u"IAccount"},
+      {u"", u"", u""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::visibleText(std::u16string(row.componentName) + u" | " + std::u16string(row.interfaceName)));
+    ComPtr<CPageTarnObjCollection> objects = make<CPageTarnObjCollection>();
+    ASSERT_EQ(objects->add(u"t", row.componentName, u"", row.interfaceName, u"page", u"", u"Constant", u"", u"Constant",
+                           u"", u""),
+              S_OK);
+    EXPECT_EQ(static_cast<CPageTarnObj&>(objects->at(0)).javaType(), row.javaType);
+  }
+}
+
+// How the user id and the password reach the component, in both targets. A
+// user bound as "Variable" is what "Page Variable" reads back as from the
+// model text, and works the same; kinds that name no usable source give null
+// without shifting the arguments behind them.
+TEST(PageTarnObj, CredentialsFollowTheirBindingKind) {
+  struct Row {
+    std::u16string_view binding;
+    std::u16string_view jspUser, jspPassword;  // the return lines of evaluateUserId / evaluatePassword
+    std::u16string_view javaScriptArguments;   // user and password arguments of the creation statement
+  };
+  const Row rows[] = {
+      {u"Constant", u"\t\treturn \"u\";\r\n", u"\t\treturn \"p\";\r\n", u", \"u\", \"p\""},
+      {u"Page Parameter", u"\t\treturn \"\" + u;\r\n", u"\t\treturn \"\" + p;\r\n",
+       u", new vxDynamicValue (DYNAMIC_VALUE_PAGE_VAR, \"u\"), new vxDynamicValue (DYNAMIC_VALUE_PAGE_VAR, \"p\")"},
+      {u"Page Variable", u"\t\treturn \"\" + u;\r\n", u"\t\treturn \"\" + p;\r\n",
+       u", new vxDynamicValue (DYNAMIC_VALUE_PAGE_VAR, \"u\"), new vxDynamicValue (DYNAMIC_VALUE_PAGE_VAR, \"p\")"},
+      {u"Variable", u"\t\treturn \"\" + u;\r\n", u"\t\treturn \"\" + p;\r\n",
+       u", new vxDynamicValue (DYNAMIC_VALUE_PAGE_VAR, \"u\"), new vxDynamicValue (DYNAMIC_VALUE_PAGE_VAR, \"p\")"},
+      {u"Session Variable", u"\t\treturn \"\" + getSessionValue(\"u\");\r\n",
+       u"\t\treturn \"\" + getSessionValue(\"p\");\r\n",
+       u", new vxDynamicValue (DYNAMIC_VALUE_SESSION_VAR, \"u\"), new vxDynamicValue (DYNAMIC_VALUE_SESSION_VAR, "
+       u"\"p\")"},
+      {u"NONE", u"\t\treturn null;\r\n", u"\t\treturn null;\r\n", u", null, null"},
+      {u"Expression", u"\t\treturn null;\r\n", u"\t\treturn null;\r\n", u", null, null"},
+      {u"constant", u"\t\treturn null;\r\n", u"\t\treturn null;\r\n", u", null, null"},  // exact comparison
+      {u"", u"\t\treturn null;\r\n", u"\t\treturn null;\r\n", u", null, null"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::visibleText(row.binding));
+    ComPtr<CPageTarnObjCollection> objects = make<CPageTarnObjCollection>();
+    ASSERT_EQ(objects->add(u"t", u"C", u"s", u"", u"page", u"", row.binding, u"u", row.binding, u"p", u""), S_OK);
+    TextBuilder jsp;
+    objects->at(0).emitJsp(jsp, 1, 0);
+    const std::u16string user = u"\tpublic String evaluateUserId() {\r\n" + std::u16string(row.jspUser) + u"\t}\r\n";
+    const std::u16string password =
+        u"\tpublic String evaluatePassword() {\r\n" + std::u16string(row.jspPassword) + u"\t}\r\n";
+    EXPECT_NE(jsp.text().find(user), std::u16string::npos) << testing::visibleText(jsp.text());
+    EXPECT_NE(jsp.text().find(password), std::u16string::npos) << testing::visibleText(jsp.text());
+
+    TextBuilder js;
+    objects->at(0).emitJavaScript(js, 2);
+    EXPECT_TRUE(sameText(u"\tthis.tarnObjects.t = new VXTarnObjectClass(\"t\", LIFETIME_PAGE, \"\", \"s\"" +
+                             std::u16string(row.javaScriptArguments) + u", \"C\");\r\n",
+                         js.text()));
+  }
+}
+
+TEST(PageTarnObj, UnknownLifetimeIsWrittenAsBadLifetimeInBothTargets) {
+  ComPtr<CPageTarnObjCollection> objects = make<CPageTarnObjCollection>();
+  ASSERT_EQ(objects->add(u"t", u"C", u"s", u"", u"Page", u"x", u"Constant", u"u", u"Constant", u"p", u""), S_OK);
+  TextBuilder jsp;
+  objects->at(0).emitJsp(jsp, 1, 0);
+  EXPECT_NE(jsp.text().find(u"\t\tsuper (host, \"t\", \"s\", \"C\", BAD LIFETIME, \"x\");\r\n"), std::u16string::npos)
+      << testing::visibleText(jsp.text());
+  TextBuilder js;
+  objects->at(0).emitJavaScript(js, 2);
+  EXPECT_TRUE(sameText(u"\tthis.tarnObjects.t = new VXTarnObjectClass(\"t\", BAD LIFETIME, \"x\", \"s\", \"u\", \"p\", "
+                       u"\"C\");\r\n",
+                       js.text()));
+}
+
+TEST(PageTarnObj, AddRefusesNameInUseAnywhereInPage) {
+  NameRegistry registry;
+  ComPtr<CPageVarCollection> vars = make<CPageVarCollection>(&registry);
+  ComPtr<CPageTarnObjCollection> objects = make<CPageTarnObjCollection>(&registry);
+  ASSERT_EQ(vars->add(u"acct", u"", u"page", u"", u"NONE", u"int"), S_OK);
+  EXPECT_EQ(objects->add(u"acct", u"C", u"", u"", u"page", u"", u"", u"", u"", u"", u""), E_FAIL);
+  EXPECT_EQ(objects->length(), 0);
+}
+
+TEST(PageTarnObj, LateBoundPropertiesMatchTypedOnes) {
+  NameRegistry registry;
+  ComPtr<CPageTarnObjCollection> objects = make<CPageTarnObjCollection>(&registry);
+  ASSERT_EQ(objects->add(u"t", u"", u"", u"", u"", u"", u"", u"", u"", u"", u""), S_OK);
+  ComPtr<IDispatch> item;
+  ASSERT_EQ(objects->item(Variant(u"t"), item.put()), S_OK);
+  ComPtr<IPageTarnObj> object = item.as<IPageTarnObj>();
+  ASSERT_TRUE(object);
+  using I = IPageTarnObj;
+  using P = testing::TypedProperty<I>;
+  // No property unescapes: every getter answers the stored text.
+  const P properties[] = {
+      {u"name", 1, &I::get_name, &I::put_name, false},
+      {u"componentName", 2, &I::get_componentName, &I::put_componentName, false},
+      {u"serverName", 3, &I::get_serverName, &I::put_serverName, false},
+      {u"interfaceName", 4, &I::get_interfaceName, &I::put_interfaceName, false},
+      {u"lifeTime", 5, &I::get_lifeTime, &I::put_lifeTime, false},
+      {u"sessionName", 6, &I::get_sessionName, &I::put_sessionName, false},
+      {u"userBinding", 7, &I::get_userBinding, &I::put_userBinding, false},
+      {u"userName", 8, &I::get_userName, &I::put_userName, false},
+      {u"passwordBinding", 9, &I::get_passwordBinding, &I::put_passwordBinding, false},
+      {u"password", 10, &I::get_password, &I::put_password, false},
+      {u"profileName", 11, &I::get_profileName, &I::put_profileName, false},
+  };
+  testing::expectLateBindingMatchesTyped<I>(object.get(), CPageTarnObj::dispatchTable(nullptr), properties);
+}
+
+}  // namespace
+}  // namespace vx
