@@ -1,0 +1,101 @@
+#include "controls/HostDocument.h"
+
+#include "platform/ClassRegistry.h"
+
+namespace vx {
+
+namespace {
+
+char16_t asciiUpper(char16_t c) noexcept { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; }
+
+using NodeStep = HRESULT (IHTMLNode::*)(IHTMLNode**) noexcept;
+
+ComPtr<IHTMLNode> step(IHTMLNode& node, NodeStep next) noexcept {
+  ComPtr<IHTMLNode> result;
+  if (failed((node.*next)(result.put()))) result.reset();
+  return result;
+}
+
+// Creates an object of the editor's class `clsid`, runs it and answers it as I.
+template <class I>
+ComPtr<I> createRunning(const CLSID& clsid) {
+  ComPtr<IUnknown> object;
+  if (failed(createInstance(clsid, IUnknown::iid, object.putVoid())) || !object) throw AutomationError(E_POINTER);
+  if (failed(runObject(object.get()))) throw AutomationError(E_POINTER);
+  ComPtr<I> typed;
+  if (failed(object.query(&typed)) || !typed) throw AutomationError(E_POINTER);
+  return typed;
+}
+
+}  // namespace
+
+bool equalsNoCase(std::u16string_view a, std::u16string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
+  }
+  return true;
+}
+
+AttributeRead tryReadAttribute(IHTMLElement& element, std::u16string_view name) {
+  AttributeRead read;
+  BStr value;
+  read.status = element.GetAttribute(BStr(name), &value);
+  if (succeeded(read.status) && !value.isNull()) read.value = value.release();
+  return read;
+}
+
+std::optional<std::u16string> readAttribute(IHTMLElement& element, std::u16string_view name) {
+  return tryReadAttribute(element, name).value;
+}
+
+std::int32_t hasAttribute(IHTMLElement& element, std::u16string_view name) {
+  std::int32_t present = 0;
+  if (failed(element.HasAttribute(BStr(name), &present))) return 0;
+  return present;
+}
+
+std::optional<std::u16string> readTagName(IHTMLElement& element) {
+  BStr name;
+  if (failed(element.GetTagName(&name)) || name.isNull()) return std::nullopt;
+  return name.release();
+}
+
+ComPtr<IHTMLElement> elementOf(IHTMLNode& node) {
+  ComPtr<IUnknown> element;
+  const HRESULT got = node.GetElement(element.put());
+  if (failed(got)) throw AutomationError(got);
+  if (!element) return {};
+  ComPtr<IHTMLElement> typed;
+  const HRESULT queried = element.query(&typed);
+  if (queried == E_NOINTERFACE) return {};
+  if (failed(queried)) throw AutomationError(queried);
+  return typed;
+}
+
+ComPtr<IHTMLElement> requiredElementOf(IHTMLNode& node) {
+  ComPtr<IHTMLElement> element = elementOf(node);
+  required(element);
+  return element;
+}
+
+ComPtr<IHTMLNode> parentOf(IHTMLNode& node) noexcept { return step(node, &IHTMLNode::GetParent); }
+ComPtr<IHTMLNode> firstChildOf(IHTMLNode& node) noexcept { return step(node, &IHTMLNode::GetFirstChild); }
+ComPtr<IHTMLNode> nextSiblingOf(IHTMLNode& node) noexcept { return step(node, &IHTMLNode::GetNextSibling); }
+ComPtr<IHTMLNode> previousSiblingOf(IHTMLNode& node) noexcept {
+  return step(node, &IHTMLNode::GetPreviousSibling);
+}
+
+ComPtr<IHTMLElement> createHostElement() { return createRunning<IHTMLElement>(CLSID_HTMLElement); }
+ComPtr<IHTMLNode> createHostNode() { return createRunning<IHTMLNode>(CLSID_HTMLNode); }
+
+ComPtr<IHTMLNode> createTextNode(std::u16string_view text) {
+  ComPtr<IHTMLElement> element = createHostElement();
+  element->SetKind(kElementKindText);
+  element->SetText(BStr(text));
+  ComPtr<IHTMLNode> node = createHostNode();
+  node->SetElement(element.get());
+  return node;
+}
+
+}  // namespace vx
