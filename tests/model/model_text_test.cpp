@@ -1,0 +1,335 @@
+// The object model text as the page's three record kinds write and read it.
+#include <gtest/gtest.h>
+
+#include "model/ModelTestSupport.h"
+#include "model/ModelTextReader.h"
+#include "model/PageParam.h"
+#include "model/PageTarnObj.h"
+#include "model/PageVar.h"
+#include "platform/CodePage.h"
+
+namespace vx {
+namespace {
+
+using testing::sameText;
+using testing::visibleText;
+
+// The three collections of one page, written and read in the control's order.
+struct PageModel {
+  NameRegistry registry;
+  ComPtr<CPageParamCollection> params = make<CPageParamCollection>(&registry);
+  ComPtr<CPageVarCollection> vars = make<CPageVarCollection>(&registry);
+  ComPtr<CPageTarnObjCollection> tarns = make<CPageTarnObjCollection>(&registry);
+
+  std::u16string write() {
+    TextBuilder out;
+    params->writeAllRecords(out);
+    vars->writeAllRecords(out);
+    tarns->writeAllRecords(out);
+    return out.release();
+  }
+
+  // Reads records up to the end of the text; an unknown keyword is skipped
+  // and reading goes on behind its "(". Answers the first failure.
+  HRESULT read(ModelTextReader& reader) {
+    while (!reader.atEnd()) {
+      std::u16string keyword;
+      if (HRESULT hr = reader.keyword(keyword); failed(hr)) return hr;
+      HRESULT hr = S_OK;
+      if (keyword == u"param") {
+        hr = params->readOneRecord(reader);
+      } else if (keyword == u"var") {
+        hr = vars->readOneRecord(reader);
+      } else if (keyword == u"tarn") {
+        hr = tarns->readOneRecord(reader);
+      }
+      if (failed(hr)) return hr;
+    }
+    return S_OK;
+  }
+  HRESULT read(std::u16string_view text) {
+    ModelTextReader reader(text);
+    return read(reader);
+  }
+
+  CPageParam& param(std::size_t i) { return static_cast<CPageParam&>(params->at(i)); }
+  CPageVar& var(std::size_t i) { return static_cast<CPageVar&>(vars->at(i)); }
+  CPageTarnObj& tarn(std::size_t i) { return static_cast<CPageTarnObj&>(tarns->at(i)); }
+};
+
+constexpr std::u16string_view kExampleLine =
+    u"param('id''7')var('count''5''S''cnt''RW''int')"
+    u"tarn('acct''Bank/Account''srv1''''P''''C''guest''S''pwdVar')";
+
+TEST(ModelText, DocumentedExampleIsWrittenAsOneLineAndReadsBack) {
+  PageModel page;
+  EXPECT_EQ(page.write(), u"");  // an empty model writes nothing
+  ASSERT_EQ(page.params->add(u"id", u"7"), S_OK);
+  ASSERT_EQ(page.vars->add(u"count", u"5", u"session", u"cnt", u"Read/ Write", u"int"), S_OK);
+  ASSERT_EQ(page.tarns->add(u"acct", u"Bank/Account", u"srv1", u"", u"page", u"", u"Constant", u"guest",
+                            u"Session Variable", u"pwdVar", u"someProfile"),
+            S_OK);
+  EXPECT_TRUE(sameText(kExampleLine, page.write()));
+
+  // White space is allowed before every token, not inside the apostrophes.
+  const std::u16string spaced =
+      u"  param ( 'id'\t'7' )\r\nvar('count' '5' 'S' 'cnt' 'RW' 'int')\n tarn('acct''Bank/Account''srv1''''P''''C'"
+      u"'guest''S''pwdVar') \r\n";
+  for (std::u16string_view text : {kExampleLine, std::u16string_view(spaced)}) {
+    SCOPED_TRACE(visibleText(text));
+    PageModel reread;
+    ASSERT_EQ(reread.read(text), S_OK);
+    EXPECT_TRUE(sameText(kExampleLine, reread.write()));
+    ASSERT_EQ(reread.tarns->length(), 1);
+    EXPECT_EQ(reread.tarn(0).fields().profileName, u"");  // the profile is not part of the text
+    EXPECT_EQ(reread.var(0).lifeTime(), u"session");
+    EXPECT_EQ(reread.var(0).clientAccess(), u"Read/ Write");
+    EXPECT_EQ(reread.tarn(0).fields().passwordBinding, u"Session Variable");
+    // Read names enter the page's registry.
+    EXPECT_FALSE(reread.registry.isFree(u"id"));
+    EXPECT_FALSE(reread.registry.isFree(u"count"));
+    EXPECT_FALSE(reread.registry.isFree(u"acct"));
+  }
+}
+
+// Apostrophes and tildes in a field. A field is written with tilde escapes
+// only when it could not be read back otherwise; every other field is written
+// as it stands, so a lone tilde keeps meaning itself.
+TEST(ModelText, FieldsWithApostrophesAndTildesRoundTrip) {
+  struct Row {
+    std::u16string_view field;
+    std::u16string_view written;
+  };
+  const Row rows[] = {
+      {u"it's", u"'it~'s'"},   {u"a~", u"'a~~'"},           {u"a~~b", u"'a~~~~b'"}, {u"x~y", u"'x~y'"},
+      {u"~", u"'~~'"},         {u"'", u"'~''"},             {u"~'", u"'~~~''"},     {u"", u"''"},
+      {u" (a) ", u"' (a) '"},  {u"tab\tline\r\n", u"'tab\tline\r\n'"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(visibleText(row.field));
+    const std::u16string f(row.field);
+    PageModel page;
+    ASSERT_EQ(page.params->add(u"p", f), S_OK);
+    ASSERT_EQ(page.vars->add(u"v" + f, f, u"page", f, u"NONE", f), S_OK);
+    ASSERT_EQ(page.tarns->add(u"t" + f, f, f, f, u"session", f, u"Constant", f, u"Page Parameter", f, u""), S_OK);
+    const std::u16string text = page.write();
+    EXPECT_EQ(text.substr(0, text.find(u")var(") + 1), u"param('p'" + std::u16string(row.written) + u")");
+
+    PageModel reread;
+    ASSERT_EQ(reread.read(text), S_OK) << visibleText(text);
+    ASSERT_EQ(reread.params->length(), 1);
+    ASSERT_EQ(reread.vars->length(), 1);
+    ASSERT_EQ(reread.tarns->length(), 1);
+    EXPECT_EQ(reread.param(0).value(), f);
+    const CPageVar& v = reread.var(0);
+    EXPECT_EQ(v.name(), u"v" + f);
+    for (const std::u16string* field : {&v.value(), &v.sessionName(), &v.type()}) EXPECT_EQ(*field, f);
+    const CPageTarnObj& t = reread.tarn(0);
+    const TarnObjectFields& tf = t.fields();
+    EXPECT_EQ(t.name(), u"t" + f);
+    for (const std::u16string* field :
+         {&tf.componentName, &tf.serverName, &tf.interfaceName, &tf.sessionName, &tf.userName, &tf.password}) {
+      EXPECT_EQ(*field, f);
+    }
+    EXPECT_EQ(tf.lifeTime, u"session");
+    EXPECT_EQ(tf.userBinding, u"Constant");
+    EXPECT_EQ(tf.passwordBinding, u"Page Parameter");
+  }
+}
+
+// Double quotes leave the written fields, in the text and in the objects
+// themselves, except the character behind a double-byte lead byte.
+TEST(ModelText, WritingRemovesDoubleQuotesFromTheObjects) {
+  struct Row {
+    unsigned codePage;
+    std::u16string_view field;
+    std::u16string_view kept;
+  };
+  const Row rows[] = {
+      {CodePage::kDefault, u"say \"hi\"", u"say hi"},
+      {CodePage::kDefault, u"a\u0381\"b\"c", u"a\u0381bc"},
+      // In Shift-JIS 0x81 is a lead byte: the character after it stays, whatever it is.
+      {CodePage::kShiftJis, u"a\u0381\"b\"c", u"a\u0381\"bc"},
+      {CodePage::kShiftJis, u"\"\u3042\"", u"\u3042"},  // 0x42 leads nothing
+      {CodePage::kShiftJis, u"end\u0081", u"end\u0081"},  // a lead byte at the end takes nothing with it
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(visibleText(row.field));
+    ScopedCodePage codePage(row.codePage);
+    const std::u16string f(row.field);
+    PageModel page;
+    ASSERT_EQ(page.params->add(u"p", f), S_OK);
+    ASSERT_EQ(page.vars->add(u"v", f, u"page", f, u"NONE", f), S_OK);
+    ASSERT_EQ(page.tarns->add(u"t", f, f, f, u"page", f, u"Constant", f, u"Constant", f, f), S_OK);
+    const std::u16string text = page.write();
+    const std::u16string kept(row.kept);
+    EXPECT_EQ(text.substr(0, text.find(u")var(") + 1), u"param('p''" + kept + u"')");
+    EXPECT_EQ(page.param(0).value(), kept);
+    EXPECT_EQ(page.var(0).value(), kept);
+    EXPECT_EQ(page.var(0).sessionName(), kept);
+    EXPECT_EQ(page.var(0).type(), kept);
+    const TarnObjectFields& tf = page.tarn(0).fields();
+    for (const std::u16string* field :
+         {&tf.componentName, &tf.serverName, &tf.interfaceName, &tf.sessionName, &tf.userName, &tf.password}) {
+      EXPECT_EQ(*field, kept);
+    }
+    EXPECT_EQ(tf.profileName, f);  // not written, so not touched
+  }
+}
+
+// Each stored vocabulary value, its written code and what the code reads back
+// as. Unknown values (compared case-sensitively) take the first row's code.
+TEST(ModelText, CodedFieldsWriteAndReadBack) {
+  enum class Field { Lifetime, Access, Binding };
+  struct Row {
+    Field field;
+    std::u16string_view stored;
+    std::u16string_view code;
+    std::u16string_view readBack;
+  };
+  const Row rows[] = {
+      {Field::Lifetime, u"page", u"P", u"page"},
+      {Field::Lifetime, u"session", u"S", u"session"},
+      {Field::Lifetime, u"Session", u"P", u"page"},
+      {Field::Lifetime, u"", u"P", u"page"},
+      {Field::Access, u"NONE", u"N", u"NONE"},
+      {Field::Access, u"Read Only", u"RO", u"Read Only"},
+      {Field::Access, u"Read/ Write", u"RW", u"Read/ Write"},
+      {Field::Access, u"Read/Write", u"N", u"NONE"},
+      {Field::Access, u"read only", u"N", u"NONE"},
+      {Field::Binding, u"Constant", u"C", u"Constant"},
+      {Field::Binding, u"Page Parameter", u"P", u"Page Parameter"},
+      {Field::Binding, u"Variable", u"V", u"Variable"},
+      {Field::Binding, u"Page Variable", u"V", u"Variable"},
+      {Field::Binding, u"Session Variable", u"S", u"Session Variable"},
+      {Field::Binding, u"Expression", u"E", u"Expression"},
+      {Field::Binding, u"Control", u"T", u"Control"},
+      {Field::Binding, u"Component Property", u"X", u"Component Property"},
+      {Field::Binding, u"NONE", u"N", u"NONE"},
+      {Field::Binding, u"constant", u"C", u"Constant"},
+      {Field::Binding, u"", u"C", u"Constant"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(visibleText(row.stored));
+    const std::u16string code = u"'" + std::u16string(row.code) + u"'";
+    PageModel page;
+    std::u16string expected;
+    switch (row.field) {
+      case Field::Lifetime:
+        ASSERT_EQ(page.vars->add(u"v", u"", row.stored, u"", u"NONE", u""), S_OK);
+        expected = u"var('v'''" + code + u"'''N''')";
+        break;
+      case Field::Access:
+        ASSERT_EQ(page.vars->add(u"v", u"", u"page", u"", row.stored, u""), S_OK);
+        expected = u"var('v''''P'''" + code + u"'')";
+        break;
+      case Field::Binding:
+        // The password binding stays a constant, so the code's place is fixed.
+        ASSERT_EQ(page.tarns->add(u"t", u"", u"", u"", u"page", u"", row.stored, u"u", u"Constant", u"p", u""), S_OK);
+        expected = u"tarn('t''''''''P'''" + code + u"'u''C''p')";
+        break;
+    }
+    const std::u16string text = page.write();
+    EXPECT_TRUE(sameText(expected, text));
+    PageModel reread;
+    ASSERT_EQ(reread.read(text), S_OK);
+    switch (row.field) {
+      case Field::Lifetime: EXPECT_EQ(reread.var(0).lifeTime(), row.readBack); break;
+      case Field::Access: EXPECT_EQ(reread.var(0).clientAccess(), row.readBack); break;
+      case Field::Binding: EXPECT_EQ(reread.tarn(0).fields().userBinding, row.readBack); break;
+    }
+  }
+}
+
+TEST(ModelText, UnknownCodesReadAsDefaults) {
+  PageModel page;
+  ASSERT_EQ(page.read(u"var('a''''p''''rw''int')var('b''''Q''''X''')var('c''''''''''')"
+                      u"tarn('t''''''''SS''''c''u''Z''p')"),
+            S_OK);
+  ASSERT_EQ(page.vars->length(), 3);
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(page.var(i).lifeTime(), u"page");
+    EXPECT_EQ(page.var(i).clientAccess(), u"NONE");
+  }
+  ASSERT_EQ(page.tarns->length(), 1);
+  EXPECT_EQ(page.tarn(0).fields().lifeTime, u"page");
+  EXPECT_EQ(page.tarn(0).fields().userBinding, u"Constant");
+  EXPECT_EQ(page.tarn(0).fields().passwordBinding, u"Constant");
+}
+
+TEST(ModelText, VarRecordWithoutTypeFieldReadsEmptyType) {
+  PageModel page;
+  ASSERT_EQ(page.read(u"var('x''''P''''N')"), S_OK);
+  ASSERT_EQ(page.vars->length(), 1);
+  const CPageVar& x = page.var(0);
+  EXPECT_EQ(x.name(), u"x");
+  EXPECT_EQ(x.value(), u"");
+  EXPECT_EQ(x.lifeTime(), u"page");
+  EXPECT_EQ(x.sessionName(), u"");
+  EXPECT_EQ(x.clientAccess(), u"NONE");
+  EXPECT_EQ(x.type(), u"");
+}
+
+// Where reading stops, and what it kept. `rest` is the text from the position
+// at which the reader stopped.
+TEST(ModelText, ReadingStopsAtTheFirstFaultAndKeepsEarlierRecords) {
+  struct Row {
+    std::u16string_view text;
+    HRESULT status;
+    std::u16string_view rest;
+    int params, vars, tarns;
+  };
+  const Row rows[] = {
+      {u"", S_OK, u"", 0, 0, 0},
+      {u" \t\r\n\v\f", S_OK, u"", 0, 0, 0},
+      // An unknown keyword reads nothing: the quote behind its "(" starts no keyword.
+      {u"param('a''1')foo('b')", E_FAIL, u"'b')", 1, 0, 0},
+      // ... and its empty record leaves a ")" where a keyword belongs.
+      {u"foo()", E_FAIL, u")", 0, 0, 0},
+      // An unknown keyword followed by a complete record reads on.
+      {u"foo(var('x''''P''''N''')", S_OK, u"", 0, 1, 0},
+      // A keyword without "(".
+      {u"param 'a''1')", E_FAIL, u"'a''1')", 0, 0, 0},
+      // Text other than white space behind the last record.
+      {u"param('a''1')x", E_FAIL, u"", 1, 0, 0},
+      // A missing field.
+      {u"var('x''5')", E_FAIL, u")", 0, 0, 0},
+      {u"tarn('t''c''s''i''P''''C''u''S')", E_FAIL, u")", 0, 0, 0},
+      // A quoted text without its closing apostrophe: the reader stays at its start.
+      {u"param('a''1)", E_FAIL, u"'1)", 0, 0, 0},
+      // A record not closed after its last field; for "var" also without type.
+      {u"param('a''1'", E_FAIL, u"", 0, 0, 0},
+      {u"var('x''''P''''N'", E_FAIL, u"", 0, 0, 0},
+      {u"var('x''''P''''N''int''more')", E_FAIL, u"'more')", 0, 0, 0},
+      {u"param('a''1')param('b''2''3')", E_FAIL, u"'3')", 1, 0, 0},
+  };
+  const auto baseline = LiveObjects::count();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(visibleText(row.text));
+    {
+      PageModel page;
+      ModelTextReader reader(row.text);
+      EXPECT_EQ(page.read(reader), row.status);
+      EXPECT_EQ(std::u16string_view(row.text).substr(reader.position()), row.rest);
+      EXPECT_EQ(page.params->length(), row.params);
+      EXPECT_EQ(page.vars->length(), row.vars);
+      EXPECT_EQ(page.tarns->length(), row.tarns);
+    }
+    EXPECT_EQ(LiveObjects::count(), baseline);  // discarded records leave nothing behind
+  }
+}
+
+TEST(ModelText, ReadAcceptsNamesInUseAndEmptyNames) {
+  PageModel page;
+  ASSERT_EQ(page.read(u"param('a''1')var('a''''P''''N''')tarn('''''''''P''''C''''C''')"), S_OK);
+  EXPECT_EQ(page.params->length(), 1);
+  EXPECT_EQ(page.vars->length(), 1);
+  EXPECT_EQ(page.tarns->length(), 1);
+  // Removing one bearer of the shared name frees it for the whole page.
+  ASSERT_EQ(page.vars->remove(u"a"), S_OK);
+  EXPECT_TRUE(page.registry.isFree(u"a"));
+}
+
+}  // namespace
+}  // namespace vx
