@@ -1,0 +1,149 @@
+#include "host/HtmlSerializer.h"
+
+#include "host/HtmlNodeStore.h"
+
+namespace vx {
+namespace {
+
+class TreeWriter {
+ public:
+  TreeWriter(const HtmlNodeStore& store, HtmlSink& sink) : store_(store), sink_(sink) {}
+
+  void writeAll() {
+    std::uint32_t current = store_.nodes[kRootNode].firstChild;
+    while (current != kNoNode) {
+      const NodeRecord& node = store_.nodes[current];
+      if (!(node.flags & kNodeHidden)) {
+        writeOpening(node);
+        if (node.firstChild != kNoNode) {
+          current = node.firstChild;
+          continue;
+        }
+        writeClosing(node);
+      }
+      while (current != kRootNode && store_.nodes[current].nextSibling == kNoNode) {
+        current = store_.nodes[current].parent;
+        if (current != kRootNode) writeClosing(store_.nodes[current]);
+      }
+      current = current == kRootNode ? kNoNode : store_.nodes[current].nextSibling;
+    }
+    flush();
+  }
+
+ private:
+  // Source runs that follow each other are gathered into one sink call.
+  void put(TextSpan span) {
+    if (span.length == 0) return;
+    if (HtmlNodeStore::isEdited(span)) {
+      putLiteral(store_.text(span));
+      return;
+    }
+    if (pendingLength_ != 0 && span.begin == pendingBegin_ + pendingLength_) {
+      pendingLength_ += span.length;
+      return;
+    }
+    flush();
+    pendingBegin_ = span.begin;
+    pendingLength_ = span.length;
+  }
+
+  void putSource(std::uint32_t begin, std::uint32_t end) { put(TextSpan{begin, end - begin}); }
+
+  void putLiteral(std::string_view text) {
+    flush();
+    if (!text.empty()) sink_.write(text);
+  }
+
+  void flush() {
+    if (pendingLength_ == 0) return;
+    sink_.write(store_.text(TextSpan{pendingBegin_, pendingLength_}));
+    pendingLength_ = 0;
+  }
+
+  void writeOpening(const NodeRecord& node) {
+    if (node.kind == kDocumentKind) return;
+    if (node.kind != kElementKind) {
+      put(node.token);
+      return;
+    }
+    if (!(node.flags & (kNodeCreated | kNodeStartTagEdited))) {
+      put(node.token);
+      return;
+    }
+    writeStartTag(node);
+  }
+
+  void writeStartTag(const NodeRecord& node) {
+    if (node.name.length == 0) return;
+    putLiteral("<");
+    put(node.name);
+    // A parsed attribute written right after the one it followed in the source
+    // keeps its original (possibly empty) separation; elsewhere it needs one space.
+    std::uint32_t previousSourceEnd = kEditedText;
+    for (std::uint32_t i = 0; i < node.attributeCount; ++i) {
+      const AttributeRecord& attribute = store_.attributes[node.firstAttribute + i];
+      if (attribute.flags & kAttributeRemoved) continue;
+      if (attribute.flags & kAttributeCreated) {
+        putLiteral(" ");
+        put(attribute.name);
+        writeValue(attribute);
+        previousSourceEnd = kEditedText;
+        continue;
+      }
+      const bool hasLead = attribute.name.begin > attribute.rawBegin;
+      if (!hasLead && attribute.rawBegin != previousSourceEnd) putLiteral(" ");
+      if (attribute.flags & kAttributeChanged) {
+        putSource(attribute.rawBegin, attribute.name.begin);
+        put(attribute.name);
+        writeValue(attribute);
+        previousSourceEnd = kEditedText;
+      } else {
+        putSource(attribute.rawBegin, attribute.rawEnd);
+        previousSourceEnd = attribute.rawEnd;
+      }
+    }
+    if (node.flags & kNodeCreated) {
+      putLiteral(">");
+    } else {
+      putSource(node.tagTail, node.token.begin + node.token.length);
+    }
+  }
+
+  void writeValue(const AttributeRecord& attribute) {
+    if (attribute.flags & kAttributeBare) return;
+    putLiteral("=\"");
+    put(attribute.value);
+    putLiteral("\"");
+  }
+
+  void writeClosing(const NodeRecord& node) {
+    if (node.kind != kElementKind || node.name.length == 0) return;
+    if (node.endTag.length != 0) {
+      if (node.flags & kNodeRenamed) {
+        writeGeneratedEndTag(node);
+      } else {
+        put(node.endTag);
+      }
+      return;
+    }
+    if (node.flags & kNodeEndTagOmitted) return;
+    if (!hasTagProperty(node.tag, kVoidTag)) writeGeneratedEndTag(node);
+  }
+
+  void writeGeneratedEndTag(const NodeRecord& node) {
+    putLiteral("</");
+    put(node.name);
+    putLiteral(">");
+  }
+
+  const HtmlNodeStore& store_;
+  HtmlSink& sink_;
+  std::uint32_t pendingBegin_ = 0;
+  std::uint32_t pendingLength_ = 0;
+};
+
+}  // namespace
+
+void writeHtml(const HtmlNodeStore& store, HtmlSink& sink) { TreeWriter(store, sink).writeAll(); }
+
+}  // namespace vx
