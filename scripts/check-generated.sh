@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Checks the code that vxsp generates for the fixture pages (tests/data/pages)
+# with the real tools:
+#  - every page without form controls is built as a JSP page (importing the
+#    runtime stubs of tests/java) and all of them are compiled by Tomcat's JSP
+#    compiler in one run;
+#  - the server JavaScript text of every page must pass `node --check`.
+# A page's object model is the .vxmodel file of the same name, when there is one.
+#
+# Usage: scripts/check-generated.sh [PATH-TO-VXSP]
+# Without a path, vxsp is built in $VX_BUILD_DIR (default build/).
+# Prints one line per check and a summary; exits 1 when any check failed,
+# 2 when a tool is missing.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+vxsp="${1:-}"
+if [[ -z "$vxsp" ]]; then
+  build_dir="${VX_BUILD_DIR:-build}"
+  cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build_dir" --target vxsp -j2 >/dev/null
+  vxsp="$build_dir/vxsp"
+fi
+vxsp="$(realpath "$vxsp")"
+
+java_dir=/usr/share/java
+jasper_jars=(tomcat10-jasper tomcat10-jasper-el tomcat10-el-api tomcat10-jsp-api tomcat10-servlet-api
+             tomcat10-juli tomcat10-api tomcat10-util tomcat10-util-scan eclipse-jdt-core ant)
+for tool in java javac node; do
+  command -v "$tool" >/dev/null || { echo "check-generated: $tool not found (scripts/install-deps.sh)" >&2; exit 2; }
+done
+for jar in "${jasper_jars[@]}"; do
+  [[ -f "$java_dir/$jar.jar" ]] || { echo "check-generated: $java_dir/$jar.jar not found (scripts/install-deps.sh)" >&2; exit 2; }
+done
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/stubs" "$work/webapp" "$work/jsp-classes" "$work/js" "$work/logs"
+
+failures=0
+fail() {  # check name, reason, log file (optional)
+  failures=$((failures + 1))
+  echo "FAIL  $1: $2"
+  if [[ -n "${3:-}" && -s "$3" ]]; then sed 's/^/      /' "$3" | head -n 40; fi
+}
+pass() { echo "ok    $1"; }
+
+# The runtime stubs, against the servlet and JSP API.
+api_classpath="$java_dir/tomcat10-servlet-api.jar:$java_dir/tomcat10-jsp-api.jar:$java_dir/tomcat10-el-api.jar"
+mapfile -t stub_sources < <(find tests/java -name '*.java' | sort)
+if ! javac -nowarn -d "$work/stubs" -cp "$api_classpath" "${stub_sources[@]}" >"$work/logs/stubs.log" 2>&1; then
+  fail "runtime stubs" "javac failed" "$work/logs/stubs.log"
+  exit 1
+fi
+
+# The class name the JSP compiler gives a page: characters that cannot stand
+# in a Java identifier become _ and four hex digits.
+jsp_class_name() {
+  local name="$1" out="" c i
+  for ((i = 0; i < ${#name}; i++)); do
+    c="${name:i:1}"
+    if [[ "$c" =~ [A-Za-z0-9_] ]]; then out+="$c"; else out+="$(printf '_%04x' "'$c")"; fi
+  done
+  [[ "$out" =~ ^[0-9] ]] && out="_$out"
+  echo "${out}_jsp"
+}
+
+shopt -s nullglob
+pages=(tests/data/pages/*.html)
+if ((${#pages[@]} == 0)); then
+  echo "check-generated: no fixture pages in tests/data/pages" >&2
+  exit 2
+fi
+
+jsp_pages=()
+js_checked=0
+for page in "${pages[@]}"; do
+  name="$(basename "$page" .html)"
+  model_args=()
+  [[ -f "tests/data/pages/$name.vxmodel" ]] && model_args=(--model "tests/data/pages/$name.vxmodel")
+
+  # Pages with form controls cannot compile yet: the controls' own Java code
+  # is not generated. They are still checked as server JavaScript.
+  if ! grep -qi 'vxserverscriptable' "$page"; then
+    if "$vxsp" build --target jsp --import vxstub "${model_args[@]}" -o "$work/webapp/$name.jsp" "$page" \
+        >"$work/logs/$name.build.log" 2>&1; then
+      jsp_pages+=("$name")
+    else
+      fail "$name.jsp" "vxsp build failed" "$work/logs/$name.build.log"
+    fi
+  fi
+
+  js_checked=$((js_checked + 1))
+  if ! "$vxsp" generate --target js --json "${model_args[@]}" "$page" >"$work/js/$name.json" 2>"$work/logs/$name.js.log"; then
+    fail "$name.cjs" "vxsp generate failed" "$work/logs/$name.js.log"
+    continue
+  fi
+  if ! node -e '
+      const fs = require("fs");
+      const generated = JSON.parse(fs.readFileSync(process.argv[1], "utf8"));
+      if (typeof generated.script !== "string") throw new Error("no script text in the JSON");
+      fs.writeFileSync(process.argv[2], generated.script);' \
+      "$work/js/$name.json" "$work/js/$name.cjs" >"$work/logs/$name.js.log" 2>&1; then
+    fail "$name.cjs" "no script text" "$work/logs/$name.js.log"
+    continue
+  fi
+  if node --check "$work/js/$name.cjs" >"$work/logs/$name.js.log" 2>&1; then
+    pass "$name.cjs (node --check)"
+  else
+    fail "$name.cjs" "node --check rejected the server JavaScript" "$work/logs/$name.js.log"
+  fi
+done
+
+# One JSP compiler run over all built pages. -die1 makes a failed compile exit
+# non-zero; the log names each page that failed.
+if ((${#jsp_pages[@]} > 0)); then
+  jasper_classpath="$work/stubs"
+  for jar in "${jasper_jars[@]}"; do jasper_classpath+=":$java_dir/$jar.jar"; done
+  jspc_status=0
+  java -cp "$jasper_classpath" org.apache.jasper.JspC -die1 -compile -source 17 -target 17 \
+    -uriroot "$work/webapp" -d "$work/jsp-classes" >"$work/logs/jspc.log" 2>&1 || jspc_status=$?
+  for name in "${jsp_pages[@]}"; do
+    class_file="$work/jsp-classes/org/apache/jsp/$(jsp_class_name "$name").class"
+    if grep -qF "/$name.jsp]" "$work/logs/jspc.log" || [[ ! -f "$class_file" ]]; then
+      # The compiler's report for this page: from its first mention to the stack trace.
+      awk -v page="/$name.jsp]" 'index($0, page) { show = 1 } show && /^Stacktrace:/ { exit } show' \
+        "$work/logs/jspc.log" >"$work/logs/$name.jspc.log"
+      fail "$name.jsp" "the JSP compiler rejected the page" "$work/logs/$name.jspc.log"
+    else
+      pass "$name.jsp (JspC)"
+    fi
+  done
+  if ((jspc_status != 0 && failures == 0)); then
+    fail "JspC" "the JSP compiler exited with $jspc_status" "$work/logs/jspc.log"
+  fi
+fi
+
+echo "check-generated: ${#jsp_pages[@]} JSP pages compiled, $js_checked server JavaScript texts checked, $failures failures"
+((failures == 0))

@@ -1,0 +1,5 @@
+package Bank;
+
+/** Remote interface of a fixture component. */
+public interface Account extends org.omg.CORBA.Object {
+}

@@ -1,0 +1,5 @@
+package vxstub;
+
+/** The page as its runtime objects see it; the generated code passes the page class. */
+public interface IPageHost {
+}

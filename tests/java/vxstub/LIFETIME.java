@@ -1,0 +1,4 @@
+package vxstub;
+
+/** How long a page object's value lives. */
+public enum LIFETIME { PAGE, SESSION }

@@ -1,0 +1,7 @@
+package vxstub;
+
+/** Server-wide services of one request. */
+public class VXServerClass {
+    public VXServerClass(VXDocumentClass document) {
+    }
+}
