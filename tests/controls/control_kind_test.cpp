@@ -1,0 +1,58 @@
+#include "controls/ControlKind.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vx {
+namespace {
+
+std::string narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
+
+TEST(ControlKind, RuntimeClassesOfBothTargets) {
+  using Text = std::optional<std::u16string_view>;
+  struct Row {
+    Text tag, type, classId;
+    const char* jsp;
+    const char* js;  // "none": no class; "factory": made by the control's creation function
+  };
+  const Row rows[] = {
+      {u"INPUT", u"text", {}, "VXTextClass", "VXTextClass"},
+      {u"input", {}, {}, "VXTextClass", "VXTextClass"},  // a missing TYPE is text
+      {u"INPUT", u"HIDDEN", {}, "VXHiddenClass", "VXTextClass"},
+      {u"INPUT", u"password", {}, "VXPasswordClass", "VXPasswordClass"},
+      {u"INPUT", u"button", {}, "VXButtonClass", "VXButtonClass"},
+      {u"INPUT", u"Submit", {}, "VXButtonClass", "VXButtonClass"},
+      {u"INPUT", u"reset", {}, "VXButtonClass", "VXButtonClass"},
+      {u"INPUT", u"checkbox", {}, "VXCheckBoxClass", "VXCheckBoxClass"},
+      {u"INPUT", u"rAdIo", {}, "VXRadioGroupClass", "VXRadioGroupClass"},
+      {u"INPUT", u"image", {}, "VXImageClass", "VXImageClass"},
+      {u"INPUT", u"file", {}, "VXFileClass", "none"},
+      {u"INPUT", u"range", {}, "VXUnknownClass", "none"},
+      {u"INPUT", u"", {}, "VXUnknownClass", "none"},  // present but empty is not missing
+      {u"Button", {}, {}, "VXButtonControl", "none"},
+      {u"TEXTAREA", {}, {}, "VXTextAreaClass", "VXTextAreaClass"},
+      {u"select", {}, {}, "VXDropDownListClass", "VXDropDownListClass"},
+      {u"a", {}, {}, "VXLinkClass", "VXLinkClass factory"},
+      {u"OBJECT", {}, u"clsid:a5a5b607-0000-4f8f-8f8f-ee26883caa52", "VXStaticTextClass", "VXStaticTextClass"},
+      {u"object", {}, u"CLSID:A5A59498-0000-4F8E-AD9F-5CABEF2002A3", "VXWebTabulaClass", "factory"},
+      {u"OBJECT", {}, u"clsid:A5A5DF1A-0000-4AC1-871B-39154D8B785D", "VXUnknownClass", "none"},
+      {u"OBJECT", {}, {}, "VXUnknownClass", "none"},
+      {u"OBJECT", u"text", {}, "VXUnknownClass", "none"},  // TYPE counts for INPUT only
+      {u"INPUT", u"text", kTabulaClassId, "VXTextClass", "VXTextClass"},  // CLASSID for OBJECT only
+      {u"SPAN", {}, {}, "VXUnknownClass", "none"},
+      {{}, u"text", {}, "VXUnknownClass", "none"},  // no tag name
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(narrow(row.tag.value_or(u"(no tag)")) + " " + narrow(row.type.value_or(u"(no type)")) + " " +
+                 narrow(row.classId.value_or(u"(no classid)")));
+    const ControlKindClasses& classes = controlKindClasses(classifyControl(row.tag, row.type, row.classId));
+    EXPECT_EQ(narrow(classes.jsp), row.jsp);
+    std::string js = classes.js ? narrow(*classes.js) : "";
+    if (classes.jsFactory) js += js.empty() ? "factory" : " factory";
+    EXPECT_EQ(js.empty() ? "none" : js, row.js);
+  }
+}
+
+}  // namespace
+}  // namespace vx
