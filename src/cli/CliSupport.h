@@ -1,0 +1,53 @@
+#pragma once
+// Helpers shared by the vxsp subcommands: exit codes, reading input files,
+// writing output, UTF-8 <-> UTF-16 conversion and status formatting.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/Status.h"
+
+namespace vx::cli {
+
+// Exit codes of every subcommand.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailureStatus = 1;  // the control answered a failure status
+inline constexpr int kExitUsage = 2;          // bad command line, unreadable or malformed input, unwritable output
+
+// Reads the whole file at `path`, which must hold UTF-8. On failure returns
+// false and sets `error` to a message naming the file: the system's reason
+// when it cannot be read, the byte offset of the first bad byte when it is not
+// UTF-8.
+bool readUtf8File(const std::string& path, std::string& bytes, std::string& error);
+
+// Writes `text` to `path` whole or not at all: it goes to a temporary file in
+// the same directory which is renamed over `path` only once it is complete.
+// On failure returns false, sets `error` and leaves `path` as it was.
+bool writeFileWhole(const std::string& path, std::string_view text, std::string& error);
+
+// Writes `text` to `path`, or to standard output when `path` is empty.
+// Returns false with `error` set when the output could not be written.
+bool writeOutput(const std::string& path, std::string_view text, std::string& error);
+
+// Conversions for text that crosses into and out of the control. The input of
+// toUtf16 must be valid UTF-8 (readUtf8File checks it); toUtf8 turns an
+// unpaired surrogate into U+FFFD rather than failing.
+std::u16string toUtf16(std::string_view utf8);
+std::string toUtf8(std::u16string_view utf16);
+
+// A status as "0x" and eight upper-case hex digits, e.g. "0x80004005".
+std::string formatStatus(HRESULT status);
+
+// Line and column (both from 1) of a UTF-16 offset in `text`. Lines end at a
+// line feed; the column counts characters, a surrogate pair as one.
+struct TextLocation {
+  std::size_t line = 1;
+  std::size_t column = 1;
+};
+TextLocation locate(std::u16string_view text, std::size_t offset);
+
+// Prints "vxsp: " and the message on standard error.
+void reportError(std::string_view message);
+
+}  // namespace vx::cli

@@ -1,0 +1,86 @@
+// vxsp model: reads an object model text into a server page control, as an
+// editor restores a page's model, and writes the model back.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/CliSupport.h"
+#include "cli/Commands.h"
+#include "control/ServerPageCtrl.h"
+
+namespace vx::cli {
+namespace {
+
+struct ModelOptions {
+  bool json = false;
+  std::string file;
+  std::string output;
+};
+
+int runModel(const ModelOptions& options) {
+  std::string bytes;
+  std::string error;
+  if (!readUtf8File(options.file, bytes, error)) {
+    reportError(error);
+    return kExitUsage;
+  }
+  // Some editors start UTF-8 files with a byte order mark; it is not part of
+  // the model text, and the reader would stop at it.
+  std::string_view content = bytes;
+  if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
+  const std::u16string text = toUtf16(content);
+
+  const ComPtr<CVXServerPageCtrl> control = make<CVXServerPageCtrl>();
+  const HRESULT readStatus = control->Read(BStr(text));
+  BStr written;
+  const HRESULT writeStatus = control->Write(&written);
+  if (failed(writeStatus)) {
+    reportError("writing the model of '" + options.file + "' failed with status " + formatStatus(writeStatus));
+    return kExitFailureStatus;
+  }
+
+  const std::size_t position = control->lastReadPosition();
+  const TextLocation where = locate(text, position);
+  std::string out;
+  if (options.json) {
+    nlohmann::ordered_json result = {{"status", formatStatus(readStatus)}, {"text", toUtf8(written.view())}};
+    if (failed(readStatus)) {
+      result["position"] = position;
+      result["line"] = where.line;
+      result["column"] = where.column;
+    }
+    out = result.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  } else {
+    out = toUtf8(written.view());
+  }
+  out += '\n';
+  if (!writeOutput(options.output, out, error)) {
+    reportError(error);
+    return kExitUsage;
+  }
+  if (failed(readStatus)) {
+    if (!options.json) {
+      reportError(options.file + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) +
+                  ": reading the model failed with status " + formatStatus(readStatus) + " at offset " +
+                  std::to_string(position));
+    }
+    return kExitFailureStatus;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+Command addModelCommand(CLI::App& app) {
+  auto options = std::make_shared<ModelOptions>();
+  CLI::App* model = app.add_subcommand(
+      "model", "Read an object model text into a server page control and print the model as the control writes it");
+  model->add_flag("--json", options->json, "Print {\"status\": ..., \"text\": ...} as one JSON object");
+  model->add_option("-o,--output", options->output, "Write to this file (whole or not at all) instead of stdout");
+  model->add_option("FILE", options->file, "Object model text, UTF-8")->required();
+  return {model, [options] { return runModel(*options); }};
+}
+
+}  // namespace vx::cli
