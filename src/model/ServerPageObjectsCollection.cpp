@@ -7,7 +7,9 @@ namespace vx {
 CServerPageObjectsCollection::~CServerPageObjectsCollection() { CServerPageObjectsCollection::removeAll(); }
 
 void CServerPageObjectsCollection::appendEntry(Entry entry) {
-  objects_.reserve(objects_.size() + 1);  // the only step that can fail comes first
+  // The only step that can fail comes first. The room grows geometrically:
+  // reserving one more entry per append would copy the whole list each time.
+  if (objects_.size() == objects_.capacity()) objects_.reserve(std::max<std::size_t>(8, objects_.capacity() * 2));
   if (registry_) registry_->enter(entry.object->name());
   objects_.push_back(std::move(entry));
 }
