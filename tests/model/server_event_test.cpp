@@ -222,6 +222,19 @@ TEST(ServerEvents, AddAcceptsRepeatedAndEmptyNames) {
   EXPECT_EQ(eventsOf(*events), (Attributes{{u"Validate", u"b()"}, {u"", u""}}));
 }
 
+// Events live in the BODY tag only: no model text record, no generated code.
+TEST(ServerEvents, TakeNoPartInModelTextOrGeneration) {
+  ComPtr<CServerEventsCollection> events = make<CServerEventsCollection>();
+  ASSERT_EQ(events->add(u"Validate", u"v()"), S_OK);
+  TextBuilder out;
+  events->writeAllRecords(out);
+  for (int phase = 0; phase <= 9; ++phase) {
+    events->emitJsp(out, phase);
+    events->emitJavaScript(out, phase);
+  }
+  EXPECT_EQ(out.text(), u"");
+}
+
 TEST(ServerEvents, LateBoundMembersMatchTypedOnes) {
   NameRegistry registry;
   ComPtr<CServerEventsCollection> events = make<CServerEventsCollection>(&registry);
