@@ -60,7 +60,7 @@ class CFormControl {
 };
 
 // A control of a server JavaScript page.
-class CFormControlJS final : public CFormControl {
+class CFormControlJS : public CFormControl {
  public:
   CFormControlJS(ComPtr<IHTMLNode> node, ComPtr<IHTMLTreeExpert> treeExpert, ComPtr<ITagList> tagList)
       : CFormControl(std::move(node), std::move(treeExpert), std::move(tagList)) {}
@@ -72,7 +72,7 @@ class CFormControlJS final : public CFormControl {
 
 // A control of a JSP page. m_owner is the server page control that generates;
 // the controls collection sets it before each EmitCreate call.
-class CFormControlJSP final : public CFormControl {
+class CFormControlJSP : public CFormControl {
  public:
   CFormControlJSP(ComPtr<IHTMLNode> node, ComPtr<IHTMLTreeExpert> treeExpert, ComPtr<ITagList> tagList)
       : CFormControl(std::move(node), std::move(treeExpert), std::move(tagList)) {}
