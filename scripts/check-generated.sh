@@ -6,6 +6,8 @@
 #    compiler in one run;
 #  - the server JavaScript text of every page must pass `node --check`.
 # A page's object model is the .vxmodel file of the same name, when there is one.
+# Checks listed in tests/data/pages/known-faults.txt are expected to fail: they
+# are reported as "known" while they fail and fail the run once they pass.
 #
 # Usage: scripts/check-generated.sh [PATH-TO-VXSP]
 # Without a path, vxsp is built in $VX_BUILD_DIR (default build/).
@@ -37,13 +39,39 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/stubs" "$work/webapp" "$work/jsp-classes" "$work/js" "$work/logs"
 
+# Known faults: check name -> reason.
+declare -A known_faults=()
+if [[ -f tests/data/pages/known-faults.txt ]]; then
+  while read -r check reason; do
+    [[ -z "$check" || "$check" == \#* ]] && continue
+    known_faults["$check"]="$reason"
+  done <tests/data/pages/known-faults.txt
+fi
+declare -A seen_checks=()
+
 failures=0
+known=0
+show_log() { if [[ -n "${1:-}" && -s "$1" ]]; then sed 's/^/      /' "$1" | head -n 40; fi; }
 fail() {  # check name, reason, log file (optional)
+  seen_checks["$1"]=1
+  if [[ -n "${known_faults[$1]+set}" ]]; then
+    known=$((known + 1))
+    echo "known $1: ${known_faults[$1]}"
+    return
+  fi
   failures=$((failures + 1))
   echo "FAIL  $1: $2"
-  if [[ -n "${3:-}" && -s "$3" ]]; then sed 's/^/      /' "$3" | head -n 40; fi
+  show_log "${3:-}"
 }
-pass() { echo "ok    $1"; }
+pass() {  # check name, what passed
+  seen_checks["$1"]=1
+  if [[ -n "${known_faults[$1]+set}" ]]; then
+    failures=$((failures + 1))
+    echo "FAIL  $1: passed ($2) but is listed in known-faults.txt; take it off the list"
+    return
+  fi
+  echo "ok    $1 ($2)"
+}
 
 # The runtime stubs, against the servlet and JSP API.
 api_classpath="$java_dir/tomcat10-servlet-api.jar:$java_dir/tomcat10-jsp-api.jar:$java_dir/tomcat10-el-api.jar"
@@ -105,7 +133,7 @@ for page in "${pages[@]}"; do
     continue
   fi
   if node --check "$work/js/$name.cjs" >"$work/logs/$name.js.log" 2>&1; then
-    pass "$name.cjs (node --check)"
+    pass "$name.cjs" "node --check"
   else
     fail "$name.cjs" "node --check rejected the server JavaScript" "$work/logs/$name.js.log"
   fi
@@ -125,15 +153,26 @@ if ((${#jsp_pages[@]} > 0)); then
       # The compiler's report for this page: from its first mention to the stack trace.
       awk -v page="/$name.jsp]" 'index($0, page) { show = 1 } show && /^Stacktrace:/ { exit } show' \
         "$work/logs/jspc.log" >"$work/logs/$name.jspc.log"
+      # A translation error names the page in another form.
+      [[ -s "$work/logs/$name.jspc.log" ]] || grep -F -m 5 "/$name.jsp" "$work/logs/jspc.log" >"$work/logs/$name.jspc.log" || true
       fail "$name.jsp" "the JSP compiler rejected the page" "$work/logs/$name.jspc.log"
     else
-      pass "$name.jsp (JspC)"
+      pass "$name.jsp" "JspC"
     fi
   done
-  if ((jspc_status != 0 && failures == 0)); then
+  # A non-zero exit that no page accounts for is a failure of its own.
+  if ((jspc_status != 0)) && ! grep -q "in the jsp file" "$work/logs/jspc.log"; then
     fail "JspC" "the JSP compiler exited with $jspc_status" "$work/logs/jspc.log"
   fi
 fi
 
-echo "check-generated: ${#jsp_pages[@]} JSP pages compiled, $js_checked server JavaScript texts checked, $failures failures"
+for check in "${!known_faults[@]}"; do
+  if [[ -z "${seen_checks[$check]+set}" ]]; then
+    failures=$((failures + 1))
+    echo "FAIL  $check: listed in known-faults.txt but no such check ran"
+  fi
+done
+
+echo "check-generated: ${#jsp_pages[@]} JSP pages built for the JSP compiler, $js_checked server JavaScript" \
+     "texts checked; $failures failures, $known known faults"
 ((failures == 0))
