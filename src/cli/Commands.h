@@ -20,4 +20,10 @@ Command addModelCommand(CLI::App& app);
 // its outline, or writes the tree back as HTML.
 Command addTreeCommand(CLI::App& app);
 
+// vxsp generate, vxsp build and vxsp controls: generate a page's server code,
+// write it as one deployable page, list the page's form controls.
+Command addGenerateCommand(CLI::App& app);
+Command addBuildCommand(CLI::App& app);
+Command addControlsCommand(CLI::App& app);
+
 }  // namespace vx::cli

@@ -1,0 +1,97 @@
+#include "cli/GeneratedPage.h"
+
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+#include <utf8.h>
+
+#include "cli/CliSupport.h"
+#include "control/ModuleClasses.h"
+#include "control/ServerPageCtrl.h"
+
+namespace vx::cli {
+namespace {
+
+// Command-line arguments and file names need not be UTF-8; a bad byte becomes U+FFFD.
+std::u16string argumentText(const std::string& bytes) {
+  std::string valid;
+  utf8::replace_invalid(bytes.begin(), bytes.end(), std::back_inserter(valid));
+  return toUtf16(valid);
+}
+
+}  // namespace
+
+void addTargetOption(CLI::App& command, ScriptTarget& target, bool required) {
+  static const std::map<std::string, ScriptTarget> targets = {{"jsp", ScriptTarget::Jsp},
+                                                              {"js", ScriptTarget::JavaScript}};
+  CLI::Option* option =
+      command.add_option("--target", target, "Script target: jsp, or js for server JavaScript")
+          ->transform(CLI::CheckedTransformer(targets));
+  if (required) option->required();
+}
+
+int generatePage(const GenerationRequest& request, bool json, GeneratedPage& result) {
+  std::string html;
+  std::string error;
+  if (!readUtf8File(request.pagePath, html, error)) {
+    reportError(error);
+    return kExitUsage;
+  }
+  std::u16string modelText;
+  if (!request.modelPath.empty()) {
+    std::string bytes;
+    if (!readUtf8File(request.modelPath, bytes, error)) {
+      reportError(error);
+      return kExitUsage;
+    }
+    // A byte order mark is not part of the model text; the reader would stop at it.
+    std::string_view content = bytes;
+    if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
+    modelText = toUtf16(content);
+  }
+
+  registerServerPageClasses();
+  registerHostClasses();
+  const ComPtr<CVXServerPageCtrl> control = make<CVXServerPageCtrl>();
+  const HRESULT readStatus = control->Read(BStr(modelText));
+  if (failed(readStatus)) {
+    const std::size_t position = control->lastReadPosition();
+    const TextLocation where = locate(modelText, position);
+    if (json) {
+      const nlohmann::ordered_json answer = {{"status", formatStatus(readStatus)},
+                                             {"model", {{"position", position},
+                                                        {"line", where.line},
+                                                        {"column", where.column}}}};
+      std::cout << answer.dump() << '\n';
+    }
+    reportError(request.modelPath + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) +
+                ": reading the model failed with status " + formatStatus(readStatus) + " at offset " +
+                std::to_string(position));
+    return kExitFailureStatus;
+  }
+
+  result.page = makePageServices(std::move(html),
+                                 argumentText(std::filesystem::path(request.pagePath).filename().string()));
+  if (result.page.parse.status != HtmlParseStatus::Ok) {
+    reportError("'" + request.pagePath + "' is too large for the page tree");
+    return kExitUsage;
+  }
+
+  BStr declaration;
+  BStr script;
+  if (request.target == ScriptTarget::Jsp) {
+    const BStr pageName = request.pageName ? BStr(argumentText(*request.pageName)) : BStr::null();
+    result.status = control->GenerateJSP(result.page.treeExpert.get(), result.page.tagList.get(), pageName,
+                                         &declaration, &script);
+  } else {
+    result.status = control->GenerateJavaScript(result.page.treeExpert.get(), result.page.tagList.get(), &script);
+  }
+  result.declaration = declaration.release();
+  result.script = script.release();
+  return kExitOk;
+}
+
+}  // namespace vx::cli

@@ -1,0 +1,42 @@
+#pragma once
+// What `vxsp generate` and `vxsp build` share: reading a page and its object
+// model, and running one of the control's generators over the page tree, as
+// the editor does when it saves a page.
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "host/PageServices.h"
+#include "platform/Status.h"
+
+namespace vx::cli {
+
+enum class ScriptTarget { Jsp, JavaScript };
+
+// Adds the required option "--target jsp|js" storing into `target`.
+void addTargetOption(CLI::App& command, ScriptTarget& target, bool required);
+
+struct GenerationRequest {
+  ScriptTarget target = ScriptTarget::Jsp;
+  std::string pagePath;
+  std::string modelPath;                // empty: an empty object model
+  std::optional<std::string> pageName;  // JSP only; none: the page's file name
+};
+
+struct GeneratedPage {
+  HRESULT status = S_OK;     // what the generator answered
+  std::u16string declaration;  // JSP only
+  std::u16string script;
+  PageServices page;         // the page tree, with the generator's edits
+};
+
+// Reads the page and the model and runs the generator. Answers kExitOk when
+// the generator ran (whatever status it answered, see `result.status`);
+// kExitUsage when a file cannot be read; kExitFailureStatus when the model
+// text does not read. Each failure is reported on standard error, and a model
+// that does not read also prints, with `json`, the status and position as a
+// JSON object on standard output.
+int generatePage(const GenerationRequest& request, bool json, GeneratedPage& result);
+
+}  // namespace vx::cli
