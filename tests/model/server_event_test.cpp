@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/HostInterfaces.h"
+#include "host/PageServices.h"
 #include "model/ModelTestSupport.h"
 
 namespace vx {
@@ -220,6 +221,50 @@ TEST(ServerEvents, AddAcceptsRepeatedAndEmptyNames) {
   ASSERT_EQ(events->remove(u"Validate"), S_OK);
   EXPECT_TRUE(registry.isFree(u"Validate"));
   EXPECT_EQ(eventsOf(*events), (Attributes{{u"Validate", u"b()"}, {u"", u""}}));
+}
+
+// The same round trip over the editor's real page tree: the handlers leave
+// the BODY tag on read and come back on write; other attributes stay put.
+TEST(ServerEvents, ReadAndWriteOverThePageTree) {
+  const auto baseline = LiveObjects::count();
+  {
+    PageServices page = makePageServices(
+        "<html><body onload=\"init()\" AfterAction='a()' Validate=\"v()\" FirstTime=\"\"><p>x</p></body></html>",
+        u"events.jsp");
+    ASSERT_TRUE(page.treeExpert);
+    ComPtr<CServerEventsCollection> events = make<CServerEventsCollection>();
+    ASSERT_EQ(events->Read(page.treeExpert.get()), S_OK);
+    EXPECT_EQ(eventsOf(*events), (Attributes{{u"Validate", u"v()"}, {u"AfterAction", u"a()"}}));
+    const std::string afterRead = page.html();
+    EXPECT_EQ(afterRead.find("Validate"), std::string::npos) << afterRead;
+    EXPECT_EQ(afterRead.find("AfterAction"), std::string::npos) << afterRead;
+    EXPECT_NE(afterRead.find("onload"), std::string::npos) << afterRead;
+    EXPECT_NE(afterRead.find("FirstTime"), std::string::npos) << afterRead;  // empty: neither read nor removed
+
+    ASSERT_EQ(events->add(u"FirstTime", u""), S_OK);  // an empty value removes the attribute
+    ASSERT_EQ(events->Write(page.treeExpert.get()), S_OK);
+    ComPtr<IHTMLNode> bodyNode;
+    ASSERT_EQ(page.treeExpert->FindNode(BStr(u"BODY"), 0, bodyNode.put()), S_OK);
+    ComPtr<IUnknown> element;
+    ASSERT_EQ(bodyNode->GetElement(element.put()), S_OK);
+    ComPtr<IHTMLElement> body = element.as<IHTMLElement>();
+    ASSERT_TRUE(body);
+    struct Row {
+      std::u16string_view name;
+      BStr value;
+    };
+    const Row rows[] = {{u"Validate", BStr(u"v()")},
+                        {u"AfterAction", BStr(u"a()")},
+                        {u"onload", BStr(u"init()")},
+                        {u"FirstTime", BStr::null()}};
+    for (const Row& row : rows) {
+      SCOPED_TRACE(testing::visibleText(row.name));
+      BStr value;
+      ASSERT_EQ(body->GetAttribute(BStr(row.name), &value), S_OK);
+      EXPECT_EQ(value, row.value);
+    }
+  }
+  EXPECT_EQ(LiveObjects::count(), baseline);
 }
 
 // Events live in the BODY tag only: no model text record, no generated code.
