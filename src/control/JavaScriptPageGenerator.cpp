@@ -18,7 +18,7 @@ namespace {
 
 class JavaScriptPageGenerator {
  public:
-  JavaScriptPageGenerator(const CVXServerPageCtrl& control, const PageServices& page, CFormControlList& controls,
+  JavaScriptPageGenerator(const CVXServerPageCtrl& control, const PageAccess& page, CFormControlList& controls,
                           TextBuilder& out)
       : control_(control), page_(page), controls_(controls), out_(out) {}
 
@@ -88,7 +88,7 @@ class JavaScriptPageGenerator {
   }
 
   const CVXServerPageCtrl& control_;
-  const PageServices& page_;
+  const PageAccess& page_;
   CFormControlList& controls_;
   TextBuilder& out_;
 };
@@ -100,8 +100,8 @@ HRESULT generateJavaScriptPage(CVXServerPageCtrl& control, IUnknown* htmlTreeExp
   if (!text) return E_INVALIDARG;
   *text = BStr();
 
-  PageServices page;
-  if (const HRESULT hr = obtainPageServices(htmlTreeExpert, &page); failed(hr)) return hr;
+  PageAccess page;
+  if (const HRESULT hr = obtainPageAccess(htmlTreeExpert, &page); failed(hr)) return hr;
   std::unique_ptr<CFormControlList> controls;
   if (const HRESULT hr = CFormControlList::create(htmlTreeExpert, tagList, false, &control, &controls); failed(hr)) {
     return hr;

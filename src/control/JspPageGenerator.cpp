@@ -19,7 +19,7 @@ namespace {
 
 class JspPageGenerator {
  public:
-  JspPageGenerator(const CVXServerPageCtrl& control, const PageServices& page, CFormControlList& controls,
+  JspPageGenerator(const CVXServerPageCtrl& control, const PageAccess& page, CFormControlList& controls,
                    TextBuilder& declaration, TextBuilder& script)
       : control_(control), page_(page), controls_(controls), declaration_(declaration), script_(script) {}
 
@@ -48,14 +48,14 @@ class JspPageGenerator {
         u"\r\n"
         u"// variable declarations\r\n"
         u"\r\n");
-    emitPhase(1, kParameters | kComponentObjects | kControls);
+    emitPhase(1, kAskParameters | kAskComponentObjects | kAskControls);
     declaration_.append(u"\r\n");
     declaration_.format(u"// VXServerPage Version %d.%d\r\n", kTypeLibMajor, kTypeLibMinor);
   }
 
   void writeClassHeaderAndFields() {
     declaration_.append(u"class VXServerPageJSPClass extends VXServerPage {\r\n");
-    emitPhase(0, kEveryone);
+    emitPhase(0, kAskEveryone);
     declaration_.append(
         u"\tVXServerPageJSPClass vxPage;\r\n"
         u"\r\n"
@@ -93,7 +93,7 @@ class JspPageGenerator {
             u"\t\tshowErrorsAtTop = false;\r\n");
         break;
     }
-    emitPhase(2, kEveryone);
+    emitPhase(2, kAskEveryone);
     declaration_.append(u"\t}\r\n");
   }
 
@@ -101,24 +101,24 @@ class JspPageGenerator {
   // unlike the others, so that regenerated pages stay identical to earlier ones.
   void writeVariableMethods() {
     declaration_.append(u"\tpublic void __InitializeVariables() {\r\n");
-    emitPhase(3, kEveryone);
+    emitPhase(3, kAskEveryone);
     declaration_.append(u"\t}\r\n");
     declaration_.append(u"\tpublic void __SaveVariables() {\r\n");
-    emitPhase(4, kEveryone);
+    emitPhase(4, kAskEveryone);
     declaration_.append(u"\t}\r\n");
     declaration_.append(u"\tpublic void __UpdateParameters(){\r\n");
-    emitPhase(6, kParameters);
+    emitPhase(6, kAskParameters);
     declaration_.append(u"\t}\r\n");
     declaration_.append(u"\tpublic void __UpdateVariables(){\r\n");
-    emitPhase(7, kVariables);
+    emitPhase(7, kAskVariables);
     declaration_.append(u"\t}\r\n");
   }
 
   void writeControlFactories() {
     declaration_.append(u"\t// create web tabula\r\n");
-    emitPhase(8, kControls);
+    emitPhase(8, kAskControls);
     declaration_.append(u"\t// create 4GL link\r\n");
-    emitPhase(9, kControls);
+    emitPhase(9, kAskControls);
   }
 
   void writeClassEndAndFactory() {
@@ -173,7 +173,7 @@ class JspPageGenerator {
   }
 
   const CVXServerPageCtrl& control_;
-  const PageServices& page_;
+  const PageAccess& page_;
   CFormControlList& controls_;
   TextBuilder& declaration_;
   TextBuilder& script_;
@@ -187,8 +187,8 @@ HRESULT generateJspPage(CVXServerPageCtrl& control, IUnknown* htmlTreeExpert, IU
   *declaration = BStr();
   *script = BStr();
 
-  PageServices page;
-  if (const HRESULT hr = obtainPageServices(htmlTreeExpert, &page); failed(hr)) return hr;
+  PageAccess page;
+  if (const HRESULT hr = obtainPageAccess(htmlTreeExpert, &page); failed(hr)) return hr;
   std::unique_ptr<CFormControlList> controls;
   if (const HRESULT hr = CFormControlList::create(htmlTreeExpert, tagList, true, &control, &controls); failed(hr)) {
     return hr;

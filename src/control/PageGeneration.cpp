@@ -6,7 +6,7 @@
 
 namespace vx {
 
-HRESULT obtainPageServices(IUnknown* htmlTreeExpert, PageServices* page) noexcept {
+HRESULT obtainPageAccess(IUnknown* htmlTreeExpert, PageAccess* page) noexcept {
   if (const HRESULT hr = requireInterface(htmlTreeExpert, &page->treeExpert); failed(hr)) return hr;
   try {
     // The host answers a failure status when the page has no BODY tag.
@@ -24,10 +24,10 @@ HRESULT obtainPageServices(IUnknown* htmlTreeExpert, PageServices* page) noexcep
 
 void emitJspPhase(TextBuilder& out, int phase, unsigned contributors, const CVXServerPageCtrl& control,
                   CFormControlList& controls) {
-  if (contributors & kParameters) control.pageParameters().emitJsp(out, phase);
-  if (contributors & kVariables) control.pageVariables().emitJsp(out, phase);
-  if (contributors & kComponentObjects) control.componentObjects().emitJsp(out, phase);
-  if (contributors & kControls) controls.EmitControlsJSP(out, phase);
+  if (contributors & kAskParameters) control.pageParameters().emitJsp(out, phase);
+  if (contributors & kAskVariables) control.pageVariables().emitJsp(out, phase);
+  if (contributors & kAskComponentObjects) control.componentObjects().emitJsp(out, phase);
+  if (contributors & kAskControls) controls.EmitControlsJSP(out, phase);
 }
 
 void emitJavaScriptPhase(TextBuilder& out, int phase, const CVXServerPageCtrl& control,

@@ -15,7 +15,7 @@ namespace vx {
 class CVXServerPageCtrl;
 
 // The editor's services and objects one generation call holds.
-struct PageServices {
+struct PageAccess {
   ComPtr<IHTMLTreeExpert> treeExpert;
   ComPtr<IHTMLNode> bodyNode;  // the page's first BODY tag
   ComPtr<IHTMLElement> body;   // its element
@@ -24,7 +24,7 @@ struct PageServices {
 // Fills `page` from the editor's tree expert. E_POINTER when the service, the
 // BODY tag or its element is missing (an interface that is merely not
 // offered counts as missing); the failing status of any other interface request.
-HRESULT obtainPageServices(IUnknown* htmlTreeExpert, PageServices* page) noexcept;
+HRESULT obtainPageAccess(IUnknown* htmlTreeExpert, PageAccess* page) noexcept;
 
 // Queries `object` for I: E_POINTER when it is null or does not offer I, the
 // query's status when that fails otherwise.
@@ -38,12 +38,12 @@ HRESULT requireInterface(IUnknown* object, ComPtr<I>* out) noexcept {
 
 // Who is asked for a phase's text. Within a phase the order is always
 // parameters, variables, component objects, controls.
-enum PhaseContributors : unsigned {
-  kParameters = 1u << 0,
-  kVariables = 1u << 1,
-  kComponentObjects = 1u << 2,
-  kControls = 1u << 3,
-  kEveryone = kParameters | kVariables | kComponentObjects | kControls,
+enum PhaseContributor : unsigned {
+  kAskParameters = 1u << 0,
+  kAskVariables = 1u << 1,
+  kAskComponentObjects = 1u << 2,
+  kAskControls = 1u << 3,
+  kAskEveryone = kAskParameters | kAskVariables | kAskComponentObjects | kAskControls,
 };
 
 void emitJspPhase(TextBuilder& out, int phase, unsigned contributors, const CVXServerPageCtrl& control,
