@@ -1,11 +1,5 @@
 // Runs the built vxsp binary on the small files in tests/data/cli and checks
 // its exit codes, output and messages as a script calling it would see them.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,98 +9,18 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/VxspRunner.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using namespace vx::test;
 
 const std::string kWorkedExample =
     "param('id''7')var('count''5''S''cnt''RW''int')"
     "tarn('acct''Bank/Account''srv1''''P''''C''guest''S''pwdVar')";
 
 std::string dataFile(const std::string& name) { return std::string(VX_TEST_DATA_DIR) + "/cli/" + name; }
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-// A directory of its own for each test, removed afterwards.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (fs::path(testing::TempDir()) / "vxsp-cli-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-// The environment for vxsp. In a sanitizer build a fault found in vxsp must
-// not pass for one of its own exit codes, so the sanitizers exit with 86.
-std::vector<std::string> childEnvironment() {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    if (!entry.starts_with("ASAN_OPTIONS=") && !entry.starts_with("UBSAN_OPTIONS=")) env.push_back(entry);
-  }
-  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
-    const char* value = std::getenv(name);
-    env.push_back(std::string(name) + "=" + (value ? std::string(value) + ":" : "") + "exitcode=86");
-  }
-  return env;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& strings) {
-  std::vector<char*> out;
-  for (std::string& s : strings) out.push_back(s.data());
-  out.push_back(nullptr);
-  return out;
-}
-
-// Runs vxsp with `args`, standard output and error going to files so that
-// neither can fill a pipe while we wait.
-RunResult runVxsp(const std::vector<std::string>& args) {
-  ScratchDir scratch;
-  const fs::path outPath = scratch.path() / "stdout";
-  const fs::path errPath = scratch.path() / "stderr";
-  std::vector<std::string> argv = {VXSP_PATH};
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> cargv = pointers(argv);
-  std::vector<std::string> env = childEnvironment();
-  std::vector<char*> cenv = pointers(env);
-
-  RunResult result;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int in = ::open("/dev/null", O_RDONLY);
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0) ::_exit(127);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    ::execve(cargv[0], cargv.data(), cenv.data());
-    ::_exit(127);
-  }
-  if (child < 0) return result;
-  int status = 0;
-  if (::waitpid(child, &status, 0) == child && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-  result.out = readFile(outPath);
-  result.err = readFile(errPath);
-  return result;
-}
 
 TEST(Cli, VersionHelpAndUsageErrors) {
   const RunResult version = runVxsp({"--version"});

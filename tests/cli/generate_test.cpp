@@ -1,0 +1,338 @@
+// Runs vxsp generate, build and controls on small pages (tests/data/cli/generate)
+// and on the fixture pages (tests/data/pages), as a script calling them would.
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "host/PageTreeTestSupport.h"
+#include "support/VxspRunner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vx::test;
+using vx::testing::sameBytes;
+
+std::string generateData(const std::string& name) {
+  return std::string(VX_TEST_DATA_DIR) + "/cli/generate/" + name;
+}
+std::string fixturePage(const std::string& name) { return std::string(VX_TEST_DATA_DIR) + "/pages/" + name; }
+
+std::size_t filesIn(const fs::path& dir) {
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+// The text between `open` and the next `close` after it; empty when absent.
+std::string between(const std::string& text, std::string_view open, std::string_view close) {
+  const std::size_t start = text.find(open);
+  if (start == std::string::npos) return {};
+  const std::size_t end = text.find(close, start + open.size());
+  if (end == std::string::npos) return {};
+  return text.substr(start + open.size(), end - start - open.size());
+}
+
+// Undoes the JSP quoting of "%>" inside a scripting block.
+std::string unquoteJsp(std::string text) {
+  for (std::size_t at = text.find("%\\>"); at != std::string::npos; at = text.find("%\\>", at + 2)) text.erase(at + 1, 1);
+  return text;
+}
+
+// Undoes the escape of a server script block: a ">" after "--" and one or
+// more backslashes loses one backslash.
+std::string unescapeServerScript(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\') {
+      std::size_t end = i;
+      while (end < text.size() && text[end] == '\\') ++end;
+      if (end < text.size() && text[end] == '>' && out.size() >= 2 && out.ends_with("--")) {
+        out.append(end - i - 1, '\\');
+        i = end - 1;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+struct TargetCase {
+  std::string target;
+  std::vector<std::string> extraArgs;
+  // File written by generate -> golden it must equal.
+  std::vector<std::pair<std::string, std::string>> files;
+};
+
+const std::vector<TargetCase> kTargets = {
+    {"jsp",
+     {"--page-name", "shop.jsp"},
+     {{"declaration.java.txt", "shop.declaration.java.txt"},
+      {"script.java.txt", "shop.script.java.txt"},
+      {"page.html", "shop.page.jsp.html"}}},
+    {"js", {}, {{"script.js", "shop.script.js"}, {"page.html", "shop.page.js.html"}}},
+};
+
+std::vector<std::string> generateArgs(const TargetCase& c, std::vector<std::string> more) {
+  std::vector<std::string> args = {"generate", "--target", c.target, "--model", generateData("shop.vxmodel")};
+  args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
+  args.insert(args.end(), more.begin(), more.end());
+  args.push_back(generateData("shop.html"));
+  return args;
+}
+
+TEST(CliGenerate, WritesTextsAndPageMatchingGoldens) {
+  for (const TargetCase& c : kTargets) {
+    SCOPED_TRACE(c.target);
+    ScratchDir scratch;
+    const fs::path out = scratch.path() / "out";
+    const RunResult r = runVxsp(generateArgs(c, {"-o", out.string()}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    for (const auto& [file, golden] : c.files) {
+      SCOPED_TRACE(file);
+      EXPECT_TRUE(sameBytes(readFile(generateData(golden)), readFile(out / file)));
+    }
+    EXPECT_EQ(filesIn(out), c.files.size());  // no temporary file left behind
+  }
+}
+
+TEST(CliGenerate, JsonHoldsStatusTextsAndPageInOrder) {
+  for (const TargetCase& c : kTargets) {
+    SCOPED_TRACE(c.target);
+    const RunResult r = runVxsp(generateArgs(c, {"--json"}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto json = nlohmann::ordered_json::parse(r.out);
+    std::vector<std::string> keys;
+    for (const auto& item : json.items()) keys.push_back(item.key());
+    if (c.target == "jsp") {
+      EXPECT_EQ(keys, (std::vector<std::string>{"status", "declaration", "script", "page"}));
+      EXPECT_TRUE(sameBytes(readFile(generateData("shop.declaration.java.txt")), json.at("declaration").get<std::string>()));
+      EXPECT_TRUE(sameBytes(readFile(generateData("shop.script.java.txt")), json.at("script").get<std::string>()));
+      EXPECT_TRUE(sameBytes(readFile(generateData("shop.page.jsp.html")), json.at("page").get<std::string>()));
+    } else {
+      EXPECT_EQ(keys, (std::vector<std::string>{"status", "script", "page"}));
+      EXPECT_TRUE(sameBytes(readFile(generateData("shop.script.js")), json.at("script").get<std::string>()));
+      EXPECT_TRUE(sameBytes(readFile(generateData("shop.page.js.html")), json.at("page").get<std::string>()));
+    }
+    EXPECT_EQ(json.at("status"), "0x00000000");
+  }
+}
+
+TEST(CliGenerate, PageNameDefaultsToThePageFileName) {
+  const struct {
+    std::vector<std::string> option;
+    std::string expected;  // third argument of getPage
+  } cases[] = {
+      {{}, "\"shop.html\""},
+      {{"--page-name", "cart.jsp"}, "\"cart.jsp\""},
+      {{"--page-name", ""}, "\"\""},  // given but empty: an empty name, not the file name
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    std::vector<std::string> args = {"generate", "--target", "jsp", "--json"};
+    args.insert(args.end(), c.option.begin(), c.option.end());
+    args.push_back(generateData("shop.html"));
+    const RunResult r = runVxsp(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string script = nlohmann::json::parse(r.out).at("script");
+    EXPECT_NE(script.find("getPage(pageContext, vxPageFactory, " + c.expected + ", false,"), std::string::npos)
+        << script;
+  }
+}
+
+TEST(CliGenerate, DefaultOutputFolderIsNamedAfterThePage) {
+  ScratchDir scratch;
+  const RunResult r = runVxsp({"generate", "--target", "js", generateData("shop.html")}, scratch.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(fs::exists(scratch.path() / "shop.generated" / "script.js"));
+  EXPECT_TRUE(fs::exists(scratch.path() / "shop.generated" / "page.html"));
+}
+
+TEST(CliGenerate, FailureStatusStillPrintsJsonAndWritesNoFiles) {
+  // A page without BODY: the generator answers E_POINTER.
+  const RunResult json = runVxsp({"generate", "--target", "js", "--json", generateData("no-body.html")});
+  EXPECT_EQ(json.exitCode, 1);
+  const auto parsed = nlohmann::json::parse(json.out);
+  EXPECT_EQ(parsed.at("status"), "0x80004003");
+  EXPECT_EQ(parsed.at("script"), "");
+  EXPECT_EQ(parsed.at("page"), readFile(generateData("no-body.html")));
+  EXPECT_NE(json.err.find("0x80004003"), std::string::npos) << json.err;
+
+  ScratchDir scratch;
+  const RunResult files =
+      runVxsp({"generate", "--target", "jsp", "-o", (scratch.path() / "out").string(), generateData("no-body.html")});
+  EXPECT_EQ(files.exitCode, 1);
+  EXPECT_FALSE(fs::exists(scratch.path() / "out"));
+}
+
+TEST(CliGenerate, ModelThatDoesNotReadStopsWithStatusAndPosition) {
+  // Line 2 of the model is foo('b'): reading stops at offset 18, line 2, column 5.
+  const std::string model = std::string(VX_TEST_DATA_DIR) + "/cli/malformed.vxmodel";
+  for (const std::string& command : {"generate", "build"}) {
+    SCOPED_TRACE(command);
+    ScratchDir scratch;
+    const RunResult r =
+        runVxsp({command, "--target", "jsp", "--model", model, generateData("shop.html")}, scratch.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("malformed.vxmodel:2:5:"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("0x80004005"), std::string::npos) << r.err;
+    EXPECT_EQ(filesIn(scratch.path()), 0u);
+  }
+  const RunResult json =
+      runVxsp({"generate", "--target", "js", "--json", "--model", model, generateData("shop.html")});
+  EXPECT_EQ(json.exitCode, 1);
+  EXPECT_EQ(nlohmann::ordered_json::parse(json.out),
+            nlohmann::ordered_json::parse(R"({"status":"0x80004005","model":{"position":18,"line":2,"column":5}})"));
+}
+
+TEST(CliGenerate, UsageAndFileErrorsExitWithTwo) {
+  const std::string page = generateData("shop.html");
+  const std::vector<std::vector<std::string>> cases = {
+      {"generate", page},                                             // --target missing
+      {"generate", "--target", "asp", page},                          // unknown target
+      {"generate", "--target", "js", "--page-name", "x", page},       // page name is JSP only
+      {"generate", "--target", "js", "--json", "-o", "out", page},    // JSON goes to standard output
+      {"generate", "--target", "js", generateData("missing.html")},   // page cannot be read
+      {"generate", "--target", "js", "--model", generateData("missing.vxmodel"), page},
+      {"build", "--target", "js", "--import", "vxstub", page},        // import is JSP only
+      {"build", "--target", "jsp", "--import", "vx stub", page},      // not a package name
+      {"build", "--target", "jsp", "--import", "vxstub.", page},      // not a package name
+      {"build", "--target", "jsp", "-o", page, page},                 // would overwrite the page
+      {"controls", "--target", "asp", page},                          // unknown target
+      {"controls", generateData("missing.html")},                     // page cannot be read
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    ScratchDir scratch;
+    const RunResult r = runVxsp(args, scratch.path());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_FALSE(r.err.empty());
+    EXPECT_EQ(filesIn(scratch.path()), 0u);
+  }
+}
+
+TEST(CliBuild, WritesDeployablePagesMatchingGoldens) {
+  const struct {
+    std::vector<std::string> args;
+    std::string golden;
+  } cases[] = {
+      {{"--target", "jsp", "--import", "vxstub"}, "shop.built.jsp"},
+      {{"--target", "js"}, "shop.built.zhtml"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.golden);
+    ScratchDir scratch;
+    const fs::path target = scratch.path() / "page.out";
+    std::ofstream(target) << "old content";
+    std::vector<std::string> args = {"build"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.insert(args.end(), {"--model", generateData("shop.vxmodel"), "-o", target.string(), generateData("shop.html")});
+    const RunResult r = runVxsp(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(sameBytes(readFile(generateData(c.golden)), readFile(target)));
+    EXPECT_EQ(filesIn(scratch.path()), 1u);  // replaced in place, no temporary file left
+  }
+}
+
+TEST(CliBuild, DefaultOutputIsThePageNameWithTheTargetExtension) {
+  for (const auto& [target, file] : {std::pair{"jsp", "shop.jsp"}, std::pair{"js", "shop.zhtml"}}) {
+    SCOPED_TRACE(target);
+    ScratchDir scratch;
+    const RunResult r = runVxsp({"build", "--target", target, generateData("shop.html")}, scratch.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::exists(scratch.path() / file));
+    EXPECT_EQ(filesIn(scratch.path()), 1u);
+  }
+}
+
+TEST(CliBuild, UnwritableOutputLeavesNothingBehind) {
+  ScratchDir scratch;
+  const fs::path target = scratch.path() / "no-such-dir" / "shop.jsp";
+  const RunResult r = runVxsp({"build", "--target", "jsp", "-o", target.string(), generateData("shop.html")});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find(target.string()), std::string::npos) << r.err;
+  EXPECT_EQ(filesIn(scratch.path()), 0u);
+}
+
+// A handler holding "%>", "-->" and "--\>": no block of the built page may end
+// early, and undoing the block escape gives back exactly the generated text.
+TEST(CliBuild, GeneratedTextCannotEndItsServerBlockEarly) {
+  const std::string page = generateData("escapes.html");
+  ScratchDir scratch;
+
+  const RunResult jspTexts = runVxsp({"generate", "--target", "jsp", "--json", page});
+  ASSERT_EQ(jspTexts.exitCode, 0) << jspTexts.err;
+  const auto jsp = nlohmann::json::parse(jspTexts.out);
+  ASSERT_NE(jsp.at("declaration").get<std::string>().find("log(\"%>\")"), std::string::npos);
+  const fs::path jspPage = scratch.path() / "escapes.jsp";
+  ASSERT_EQ(runVxsp({"build", "--target", "jsp", "-o", jspPage.string(), page}).exitCode, 0);
+  const std::string builtJsp = readFile(jspPage);
+  const std::string declaration = between(builtJsp, "<%!\r\n", "\r\n%>\r\n");
+  EXPECT_EQ(declaration.find("%>"), std::string::npos);
+  EXPECT_TRUE(sameBytes(jsp.at("declaration").get<std::string>(), unquoteJsp(declaration)));
+  EXPECT_TRUE(sameBytes(jsp.at("script").get<std::string>(),
+                        unquoteJsp(between(builtJsp, "\r\n%>\r\n<%\r\n", "\r\n%>\r\n"))));
+
+  const RunResult jsText = runVxsp({"generate", "--target", "js", "--json", page});
+  ASSERT_EQ(jsText.exitCode, 0) << jsText.err;
+  const std::string script = nlohmann::json::parse(jsText.out).at("script");
+  ASSERT_NE(script.find("log(\"-->\"); log(\"--\\>\"); n-->0;"), std::string::npos) << script;
+  const fs::path jsPage = scratch.path() / "escapes.zhtml";
+  ASSERT_EQ(runVxsp({"build", "--target", "js", "-o", jsPage.string(), page}).exitCode, 0);
+  const std::string builtJs = readFile(jsPage);
+  ASSERT_TRUE(builtJs.starts_with("<!--SERVERSCRIPT\r\n"));
+  // The first "-->" of the page closes the script block right after the script.
+  const std::size_t blockEnd = builtJs.find("-->");
+  ASSERT_NE(blockEnd, std::string::npos);
+  const std::string block = builtJs.substr(18, blockEnd - 18);
+  ASSERT_TRUE(block.ends_with("\r\n"));
+  EXPECT_TRUE(sameBytes(script, unescapeServerScript(block.substr(0, block.size() - 2))));
+}
+
+TEST(CliControls, ListsControlsInGenerationOrder) {
+  const struct {
+    std::vector<std::string> args;
+    std::string expected;
+  } cases[] = {
+      // Radio buttons fold into one control per name, case-sensitively, at the
+      // place of the first button; the text control between them stays second.
+      {{"--target", "js", fixturePage("radio-groups.html")},
+       "NAME     TAG    KIND              JS CLASS\n"
+       "size     input  radio group of 3  VXRadioGroupClass\n"
+       "comment  input  text              VXTextClass\n"
+       "Size     input  radio group of 1  VXRadioGroupClass\n"
+       "color    input  radio group of 2  VXRadioGroupClass\n"},
+      // Tabula objects come last although one stands first on the page.
+      {{fixturePage("tabula.html")},
+       "NAME     TAG     KIND    JSP CLASS         JS CLASS\n"
+       "filter   input   text    VXTextClass       VXTextClass\n"
+       "refresh  a       link    VXLinkClass       refresh___Create()\n"
+       "orders   object  tabula  VXWebTabulaClass  orders___Create()\n"
+       "lines    OBJECT  tabula  VXWebTabulaClass  lines___Create()\n"},
+      {{"--target", "jsp", fixturePage("controls-unscripted.html")},
+       "NAME    TAG     KIND         JSP CLASS\n"
+       "upload  input   file         VXFileClass\n"
+       "volume  input   other input  VXUnknownClass\n"
+       "go      button  button       VXButtonControl\n"
+       "player  object  unknown      VXUnknownClass\n"
+       "banner  div     unknown      VXUnknownClass\n"},
+      {{fixturePage("model.html")}, "NAME  TAG  KIND  JSP CLASS  JS CLASS\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    std::vector<std::string> args = {"controls"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const RunResult r = runVxsp(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(sameBytes(c.expected, r.out));
+  }
+}
+
+}  // namespace

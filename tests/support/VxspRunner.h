@@ -1,0 +1,35 @@
+#pragma once
+// Running the built vxsp binary from a test, as a script calling it would.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vx::test {
+
+// The whole content of a file; empty when it cannot be read.
+std::string readFile(const std::filesystem::path& path);
+
+struct RunResult {
+  int exitCode = -1;  // -1 when vxsp could not be run or did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// A directory of its own for each test, removed afterwards.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Runs vxsp (VXSP_PATH) with `args`, in `workingDir` when one is given,
+// standard input from /dev/null; standard output and error are collected in full.
+RunResult runVxsp(const std::vector<std::string>& args, const std::filesystem::path& workingDir = {});
+
+}  // namespace vx::test
