@@ -131,8 +131,16 @@ class TreeBuilder {
   std::uint32_t parseToken(std::uint32_t pos) {
     const char c = src_[pos + 1];
     if (c == '%') {
-      const std::uint32_t end = findServerBlockEnd(pos + 2);
-      return addLeaf(kServerBlockKind, pos, end == kNotFound ? size_ : end);
+      // A JSP comment "<%-- --%>" may hold "%>"; it ends only at "--%>".
+      std::uint32_t end;
+      if (startsWith(pos, "<%--")) {
+        end = find("--%>", pos + 4);
+        end = end == kNotFound ? size_ : end + 4;
+      } else {
+        end = findServerBlockEnd(pos + 2);
+        if (end == kNotFound) end = size_;
+      }
+      return addLeaf(kServerBlockKind, pos, end);
     }
     if (c == '!' && startsWith(pos, "<!--")) return parseComment(pos);
     if (c == '!' || c == '?') return addLeaf(kDeclarationKind, pos, endAfterByte('>', pos + 2));

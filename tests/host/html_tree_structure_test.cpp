@@ -56,6 +56,7 @@ TEST(HtmlTreeStructure, ImpliedEndTagsAndRawText) {
       {"<title>a<b>c</title>", "title('a<b>c')"},
       // Other tokens, kept whole.
       {"<!DOCTYPE html><!--c--><%= x %><?pi?>", "#declaration #comment #server #declaration"},
+      {"<%-- <% x %> --%><b>", "#server b"},
       {"<html><body>x</body></html>\n<!-- after -->", "html(body('x')) #comment"},
       {"<!--IF EXPR=\"a.visible\" --><input name=a><!--ENDIF-->", "#comment input #comment"},
       // Nothing is invented: no HTML, HEAD, BODY or TBODY that the page lacks.
