@@ -1,5 +1,7 @@
 #include "control/PageGeneration.h"
 
+#include <new>
+
 #include "control/PageGenerationSupport.h"
 #include "control/ServerPageCtrl.h"
 #include "controls/HostDocument.h"
@@ -15,7 +17,8 @@ HRESULT obtainPageAccess(IUnknown* htmlTreeExpert, PageAccess* page) noexcept {
     }
     page->body = requiredElementOf(*page->bodyNode);
   } catch (const AutomationError& e) {
-    return e.status();
+    // An element that is merely not offered counts as missing.
+    return e.status() == E_NOINTERFACE ? E_POINTER : e.status();
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }

@@ -18,7 +18,8 @@ enum class ErrorsOnPage {
   Hidden,    // any other value
 };
 
-// VXDESTINATION as stored; nullopt when absent.
+// VXDESTINATION as stored; nullopt when absent. Present without a value it
+// is the empty destination, as an empty page event script is still a script.
 std::optional<std::u16string> readDestination(IHTMLElement& body);
 // VXERRORSALERT present.
 bool readErrorsInAlert(IHTMLElement& body);
