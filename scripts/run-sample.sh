@@ -7,8 +7,15 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 build_dir="${VX_BUILD_DIR:-build}"
 scripts/install-deps.sh
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build_dir" -j2 --target vxsp >/dev/null
+mkdir -p "$build_dir"
+log="$build_dir/run-sample-build.log"
+echo "Building vxsp in $build_dir/ (log: $log)"
+if ! { cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+       cmake --build "$build_dir" -j2 --target vxsp; } >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "run-sample: building vxsp failed" >&2
+  exit 1
+fi
 vxsp="$build_dir/vxsp"
 
 echo "== vxsp model examples/shop.vxmodel"
