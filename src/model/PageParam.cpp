@@ -38,7 +38,7 @@ std::span<const DispMember> CPageParam::dispatchTable(IPageParam*) noexcept {
 
 void CPageParam::writeRecord(TextBuilder& out) {
   out.append(u"param(");
-  writeQuotedField(out, name_);
+  writeNameField(out);
   writeQuotedField(out, value_);
   out.append(u")");
 }

@@ -148,7 +148,7 @@ std::span<const DispMember> CPageTarnObj::dispatchTable(IPageTarnObj*) noexcept 
 
 void CPageTarnObj::writeRecord(TextBuilder& out) {
   out.append(u"tarn(");
-  writeQuotedField(out, name_);
+  writeNameField(out);
   writeQuotedField(out, fields_.componentName);
   writeQuotedField(out, fields_.serverName);
   writeQuotedField(out, fields_.interfaceName);

@@ -18,8 +18,9 @@ HRESULT answer(std::u16string text, BStr* out) {
 struct JavaTypeRow {
   std::u16string_view type;
   std::u16string_view runtimeClass;
-  // Put in parentheses in front of the initial value; empty for none. The
-  // object row casts to the type field itself.
+  // Whether the initial value is cast, and to what: the object row casts to
+  // the type field itself, even when that field is empty.
+  bool hasCast;
   std::u16string_view cast;
   // Stands in for an empty initial value, so that the generated Java compiles
   // (a bare ", " or ", (byte)" argument would not). Strings keep the empty
@@ -28,22 +29,20 @@ struct JavaTypeRow {
 };
 
 constexpr std::array kJavaTypes = {
-    JavaTypeRow{u"boolean", u"VXBooleanPageVariable", u"", u"false"},
-    JavaTypeRow{u"char", u"VXCharPageVariable", u"", u"\\0"},
-    JavaTypeRow{u"byte", u"VXBytePageVariable", u"byte", u"0"},
-    JavaTypeRow{u"short", u"VXShortPageVariable", u"short", u"0"},
-    JavaTypeRow{u"int", u"VXIntPageVariable", u"", u"0"},
-    JavaTypeRow{u"long", u"VXLongPageVariable", u"", u"0"},
-    JavaTypeRow{u"float", u"VXFloatPageVariable", u"float", u"0"},
-    JavaTypeRow{u"double", u"VXDoublePageVariable", u"", u"0"},
-    JavaTypeRow{u"String", u"VXStringPageVariable", u"", u""},
+    JavaTypeRow{u"boolean", u"VXBooleanPageVariable", false, u"", u"false"},
+    JavaTypeRow{u"char", u"VXCharPageVariable", false, u"", u"\\0"},
+    JavaTypeRow{u"byte", u"VXBytePageVariable", true, u"byte", u"0"},
+    JavaTypeRow{u"short", u"VXShortPageVariable", true, u"short", u"0"},
+    JavaTypeRow{u"int", u"VXIntPageVariable", false, u"", u"0"},
+    JavaTypeRow{u"long", u"VXLongPageVariable", false, u"", u"0"},
+    JavaTypeRow{u"float", u"VXFloatPageVariable", true, u"float", u"0"},
+    JavaTypeRow{u"double", u"VXDoublePageVariable", false, u"", u"0"},
+    JavaTypeRow{u"String", u"VXStringPageVariable", false, u"", u""},
 };
-constexpr JavaTypeRow kObjectType{u"", u"VXObjectPageVariable", u"", u"null"};
+constexpr JavaTypeRow kObjectType{u"", u"VXObjectPageVariable", true, u"", u"null"};
 
 // The first row whose type equals the field; any other text (the empty field
-// included) is an object type whose cast is the field itself. An empty type
-// therefore has no cast: its value goes in bare, and null stands in for an
-// empty value.
+// included) is an object type whose cast is the field itself.
 JavaTypeRow javaTypeOf(std::u16string_view type) noexcept {
   for (const JavaTypeRow& row : kJavaTypes) {
     if (row.type == type) return row;
@@ -113,7 +112,7 @@ std::span<const DispMember> CPageVar::dispatchTable(IPageVar*) noexcept {
 
 void CPageVar::writeRecord(TextBuilder& out) {
   out.append(u"var(");
-  writeQuotedField(out, name_);
+  writeNameField(out);
   writeQuotedField(out, value_);
   out.append(lifetimeCodeFor(lifeTime_));
   writeQuotedField(out, sessionName_);
@@ -180,7 +179,7 @@ void CPageVar::emitJspCreation(TextBuilder& out, int index) const {
     }
   } else if (type_ == u"char") {
     out.format(u", '%s'", value);
-  } else if (javaType.cast.empty()) {
+  } else if (!javaType.hasCast) {
     out.format(u", %s", value);
   } else {
     out.format(u", (%s)%s", javaType.cast, value);

@@ -1,5 +1,6 @@
 #include "model/ServerPageObject.h"
 
+#include "model/ModelTextWriter.h"
 #include "model/ServerPageObjectsCollection.h"
 
 namespace vx {
@@ -12,6 +13,14 @@ void CServerPageObject::rename(std::u16string_view newName) {
   registry->takeOut(name_);
   registry->enter(newName);
   name_ = std::u16string(newName);
+}
+
+void CServerPageObject::writeNameField(TextBuilder& out) {
+  std::u16string before = name_;
+  writeQuotedField(out, name_);
+  if (name_ == before || !owner_ || !owner_->registry()) return;
+  owner_->registry()->takeOut(before);
+  owner_->registry()->enter(name_);
 }
 
 void CServerPageObject::writeRecord(TextBuilder&) {}

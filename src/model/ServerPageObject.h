@@ -44,6 +44,11 @@ class CServerPageObject {
       : name_(std::move(name)), owner_(owner) {}
   virtual ~CServerPageObject() = default;
 
+  // Writes the name as a quoted field. Writing removes double quotes from the
+  // stored name; the page's name registry follows, so that the name the
+  // object now bears is the one registered.
+  void writeNameField(TextBuilder& out);
+
   std::u16string name_;
 
  private:

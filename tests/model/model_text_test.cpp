@@ -139,6 +139,20 @@ TEST(ModelText, FieldsWithApostrophesAndTildesRoundTrip) {
 
 // Double quotes leave the written fields, in the text and in the objects
 // themselves, except the character behind a double-byte lead byte.
+TEST(ModelText, RegistryFollowsANameThatLosesItsDoubleQuotes) {
+  PageModel page;
+  ASSERT_EQ(page.params->add(u"a\"b", u"1"), S_OK);
+  ASSERT_EQ(page.vars->add(u"v\"", u"1", u"page", u"", u"NONE", u"int"), S_OK);
+  page.write();
+  EXPECT_FALSE(page.registry.isFree(u"ab"));
+  EXPECT_FALSE(page.registry.isFree(u"v"));
+  EXPECT_TRUE(page.registry.isFree(u"a\"b"));
+  EXPECT_TRUE(page.registry.isFree(u"v\""));
+  // Removing the object by its new name frees that name.
+  ASSERT_EQ(page.params->remove(BStr(u"ab")), S_OK);
+  EXPECT_TRUE(page.registry.isFree(u"ab"));
+}
+
 TEST(ModelText, WritingRemovesDoubleQuotesFromTheObjects) {
   struct Row {
     unsigned codePage;

@@ -87,9 +87,9 @@ TEST(PageVar, JspInitialValueDependsOnType) {
       // Type names compare case-sensitively: these are object types.
       {u"Int", u"5", u"VXObjectPageVariable", u", (Int)5"},
       {u"string", u"s", u"VXObjectPageVariable", u", (string)s"},
-      // No type at all: an object without a cast.
-      {u"", u"x", u"VXObjectPageVariable", u", x"},
-      {u"", u"", u"VXObjectPageVariable", u", null"},
+      // No type at all: the object row, cast to the (empty) type field.
+      {u"", u"x", u"VXObjectPageVariable", u", ()x"},  // the empty type is its own (empty) cast
+      {u"", u"", u"VXObjectPageVariable", u", ()null"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::visibleText(std::u16string(row.type) + u" / " + std::u16string(row.value)));
