@@ -16,12 +16,15 @@ std::u16string numbered(std::u16string_view prefix, unsigned long long n) {
 
 }  // namespace
 
-bool NameRegistry::isFree(std::u16string_view name) const { return !names_.contains(std::u16string(name)); }
+bool NameRegistry::isFree(std::u16string_view name) const { return !names_.contains(name); }
 
 bool NameRegistry::enter(std::u16string_view name) { return names_.emplace(name).second; }
 
 void NameRegistry::takeOut(std::u16string_view name) {
-  if (names_.erase(std::u16string(name)) == 0 || firstMaybeFree_.empty()) return;
+  const auto found = names_.find(name);
+  if (found == names_.end()) return;
+  names_.erase(found);
+  if (firstMaybeFree_.empty()) return;
   // A name of the form prefix_N, N written as numberedName writes it, frees number N of prefix.
   const auto underscore = name.rfind(u'_');
   if (underscore == std::u16string_view::npos) return;
@@ -32,12 +35,14 @@ void NameRegistry::takeOut(std::u16string_view name) {
     if (c < u'0' || c > u'9') return;
     n = n * 10 + static_cast<unsigned long long>(c - u'0');
   }
-  const auto mark = firstMaybeFree_.find(std::u16string(name.substr(0, underscore)));
+  const auto mark = firstMaybeFree_.find(name.substr(0, underscore));  // no allocation: removal cannot fail
   if (mark != firstMaybeFree_.end() && n < mark->second) mark->second = n;
 }
 
 std::u16string NameRegistry::numberedName(std::u16string_view prefix) {
-  unsigned long long& n = firstMaybeFree_[std::u16string(prefix)];
+  auto mark = firstMaybeFree_.find(prefix);
+  if (mark == firstMaybeFree_.end()) mark = firstMaybeFree_.emplace(std::u16string(prefix), 0).first;
+  unsigned long long& n = mark->second;
   for (;; ++n) {
     std::u16string candidate = numbered(prefix, n);
     if (isFree(candidate)) return candidate;

@@ -2,6 +2,7 @@
 // The page-wide set of object names in use. Names compare exactly
 // (case-sensitive). Owned by the server page control; the collections reach it
 // through their owner.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,11 +23,19 @@ class NameRegistry {
   std::size_t size() const noexcept { return names_.size(); }
 
  private:
-  std::unordered_set<std::u16string> names_;
+  // Hashes texts and views alike, so that lookups and removal need no copy of
+  // the name (removal must not fail: it runs while objects are destroyed).
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view name) const noexcept {
+      return std::hash<std::u16string_view>{}(name);
+    }
+  };
+  std::unordered_set<std::u16string, NameHash, std::equal_to<>> names_;
   // For each prefix asked for, a number below which every numbered name is
   // known to be in use, so that adding many unnamed objects stays linear.
   // Taking out a numbered name lowers its prefix's mark again.
-  std::unordered_map<std::u16string, unsigned long long> firstMaybeFree_;
+  std::unordered_map<std::u16string, unsigned long long, NameHash, std::equal_to<>> firstMaybeFree_;
 };
 
 }  // namespace vx
