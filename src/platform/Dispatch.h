@@ -231,6 +231,7 @@ HRESULT callMember(void* self, std::span<Variant> args, Variant* result) {
       }
     };
     (deliver(std::integral_constant<std::size_t, K>{}), ...);
+    (void)prepare, (void)pass, (void)deliver;  // members without parameters use none of them
     return hr;
   }(std::make_index_sequence<n>{});
 }
