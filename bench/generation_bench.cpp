@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchModels.h"
 #include "control/ServerPageCtrl.h"
 #include "host/PageServices.h"
 
@@ -56,24 +57,6 @@ std::string pageWithControls(std::int64_t count) {
   for (std::int64_t i = 0; i < count; ++i) appendControl(html, i);
   html += "</form>\n</body></html>\n";
   return html;
-}
-
-// A model of N objects: a third each of parameters, variables and component objects.
-ComPtr<CVXServerPageCtrl> controlWithModel(std::int64_t objects) {
-  ComPtr<CVXServerPageCtrl> control = make<CVXServerPageCtrl>();
-  for (std::int64_t i = 0; i < objects; ++i) {
-    HRESULT hr = S_OK;
-    switch (i % 3) {
-      case 0: hr = control->AddParameter({}, u"default"); break;
-      case 1: hr = control->AddVariable2({}, u"5", u"session", u"slot", u"Read/ Write", u"int"); break;
-      case 2:
-        hr = control->AddTarnObject({}, u"Bank/Account", u"srv1", {}, u"page", {}, u"Constant", u"guest",
-                                    u"Session Variable", u"pwdVar", {});
-        break;
-    }
-    if (hr != S_OK) std::abort();
-  }
-  return control;
 }
 
 void runGeneration(benchmark::State& state, CVXServerPageCtrl& control, const std::string& html, Target target) {

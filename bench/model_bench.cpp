@@ -3,6 +3,7 @@
 // writing an object model text of many records. Each should grow linearly.
 #include <benchmark/benchmark.h>
 
+#include "BenchModels.h"
 #include "control/ServerPageCtrl.h"
 
 namespace vx {
@@ -29,26 +30,8 @@ void BM_AddUnnamedVariables(benchmark::State& state) {
 }
 BENCHMARK(BM_AddUnnamedVariables)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-// A model of N records: a third each of parameters, variables and component objects.
-ComPtr<CVXServerPageCtrl> modelOf(std::int64_t records) {
-  ComPtr<CVXServerPageCtrl> control = make<CVXServerPageCtrl>();
-  for (std::int64_t i = 0; i < records; ++i) {
-    HRESULT hr = S_OK;
-    switch (i % 3) {
-      case 0: hr = control->AddParameter({}, u"default"); break;
-      case 1: hr = control->AddVariable2({}, u"5", u"session", u"slot", u"Read/ Write", u"int"); break;
-      case 2:
-        hr = control->AddTarnObject({}, u"Bank/Account", u"srv1", {}, u"page", {}, u"Constant", u"guest",
-                                    u"Session Variable", u"pwdVar", {});
-        break;
-    }
-    if (hr != S_OK) std::abort();
-  }
-  return control;
-}
-
 void BM_WriteModel(benchmark::State& state) {
-  ComPtr<CVXServerPageCtrl> control = modelOf(state.range(0));
+  ComPtr<CVXServerPageCtrl> control = controlWithModel(state.range(0));
   for (auto _ : state) {
     BStr text;
     if (control->Write(&text) != S_OK) std::abort();
@@ -60,7 +43,7 @@ BENCHMARK(BM_WriteModel)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecon
 
 void BM_ReadModel(benchmark::State& state) {
   BStr text;
-  if (modelOf(state.range(0))->Write(&text) != S_OK) std::abort();
+  if (controlWithModel(state.range(0))->Write(&text) != S_OK) std::abort();
   ComPtr<CVXServerPageCtrl> control = make<CVXServerPageCtrl>();
   for (auto _ : state) {
     // Each Read first clears what the previous one read, as the editor's would.
