@@ -1,6 +1,14 @@
 // Growth of the object model operations with the size of the page: adding many
 // unnamed variables (each takes the next free numbered name), and reading and
 // writing an object model text of many records. Each should grow linearly.
+//
+// Reading and writing are measured as an editor does them: a page's control
+// reads the page's model text when the page is opened, and writes it when the
+// page is saved. Two further cases show what the memory layout costs on large
+// models: writing a model built by adding objects of the three kinds in turn
+// (their memory interleaved, while the text is written kind by kind), and
+// reading a model text again into a control that still holds one (the previous
+// objects are let go first).
 #include <benchmark/benchmark.h>
 
 #include "BenchModels.h"
@@ -30,31 +38,73 @@ void BM_AddUnnamedVariables(benchmark::State& state) {
 }
 BENCHMARK(BM_AddUnnamedVariables)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-void BM_WriteModel(benchmark::State& state) {
-  ComPtr<CVXServerPageCtrl> control = controlWithModel(state.range(0));
+BStr modelText(std::int64_t records) {
+  BStr text;
+  if (controlWithModel(records)->Write(&text) != S_OK) std::abort();
+  return text;
+}
+
+void checkObjectCount(const CVXServerPageCtrl& control, std::int64_t records) {
+  if (control.pageParameters().size() + control.pageVariables().size() + control.componentObjects().size() !=
+      static_cast<std::size_t>(records))
+    std::abort();
+}
+
+void writeRepeatedly(benchmark::State& state, CVXServerPageCtrl& control) {
   for (auto _ : state) {
     BStr text;
-    if (control->Write(&text) != S_OK) std::abort();
+    if (control.Write(&text) != S_OK) std::abort();
     benchmark::DoNotOptimize(text);
   }
   state.SetComplexityN(state.range(0));
 }
+
+// Saving a page whose model was read from its text.
+void BM_WriteModel(benchmark::State& state) {
+  ComPtr<CVXServerPageCtrl> control = make<CVXServerPageCtrl>();
+  if (control->Read(modelText(state.range(0))) != S_OK) std::abort();
+  checkObjectCount(*control, state.range(0));
+  writeRepeatedly(state, *control);
+}
 BENCHMARK(BM_WriteModel)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
+// The same model built by adding a parameter, a variable and a component
+// object in turn.
+void BM_WriteModelBuiltByAdding(benchmark::State& state) {
+  ComPtr<CVXServerPageCtrl> control = controlWithModel(state.range(0));
+  writeRepeatedly(state, *control);
+}
+BENCHMARK(BM_WriteModelBuiltByAdding)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// Opening a page: a new control reads the page's model text.
 void BM_ReadModel(benchmark::State& state) {
-  BStr text;
-  if (controlWithModel(state.range(0))->Write(&text) != S_OK) std::abort();
-  ComPtr<CVXServerPageCtrl> control = make<CVXServerPageCtrl>();
+  const BStr text = modelText(state.range(0));
   for (auto _ : state) {
-    // Each Read first clears what the previous one read, as the editor's would.
+    state.PauseTiming();
+    ComPtr<CVXServerPageCtrl> control = make<CVXServerPageCtrl>();
+    state.ResumeTiming();
     if (control->Read(text) != S_OK) std::abort();
+    state.PauseTiming();
+    checkObjectCount(*control, state.range(0));
+    control.reset();
+    state.ResumeTiming();
   }
-  if (control->pageParameters().size() + control->pageVariables().size() + control->componentObjects().size() !=
-      static_cast<std::size_t>(state.range(0)))
-    std::abort();
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ReadModel)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// Reading the text again into the same control: each Read first lets go of
+// what the previous one read.
+void BM_ReadModelAgain(benchmark::State& state) {
+  const BStr text = modelText(state.range(0));
+  ComPtr<CVXServerPageCtrl> control = make<CVXServerPageCtrl>();
+  for (auto _ : state) {
+    if (control->Read(text) != S_OK) std::abort();
+  }
+  checkObjectCount(*control, state.range(0));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadModelAgain)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vx

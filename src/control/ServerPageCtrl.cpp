@@ -160,6 +160,10 @@ void CVXServerPageCtrl::writeModel(TextBuilder& out) {
 }
 
 void CVXServerPageCtrl::clearModel() noexcept {
+  // Every registered name belongs to an object of these four collections, so
+  // the registry empties at once; letting the objects go then has no names
+  // left to look up one by one.
+  registry_.clear();
   parameters_->removeAll();
   variables_->removeAll();
   tarnObjects_->removeAll();

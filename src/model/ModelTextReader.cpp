@@ -41,7 +41,16 @@ HRESULT ModelTextReader::quotedText(std::u16string& target) {
   skipWhiteSpace();
   target.clear();
   if (pos_ >= text_.size() || text_[pos_] != u'\'') return E_FAIL;
-  std::size_t p = pos_ + 1;
+  // Most fields hold no tilde escape: take them in one piece.
+  const std::size_t first = pos_ + 1;
+  std::size_t p = first;
+  while (p < text_.size() && text_[p] != u'\'' && text_[p] != u'~') ++p;
+  if (p < text_.size() && text_[p] == u'\'') {
+    target.assign(text_, first, p - first);
+    pos_ = p + 1;
+    return S_OK;
+  }
+  target.assign(text_, first, p - first);
   while (p < text_.size()) {
     const char16_t c = text_[p];
     if (c == u'\'') {

@@ -1,6 +1,9 @@
 #include "model/NameRegistry.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
+#include <new>
 
 namespace vx {
 namespace {
@@ -16,14 +19,103 @@ std::u16string numbered(std::u16string_view prefix, unsigned long long n) {
 
 }  // namespace
 
-bool NameRegistry::isFree(std::u16string_view name) const { return !names_.contains(name); }
+std::uint32_t NameRegistry::hashOf(std::u16string_view name) noexcept {
+  return static_cast<std::uint32_t>(std::hash<std::u16string_view>{}(name));
+}
 
-bool NameRegistry::enter(std::u16string_view name) { return names_.emplace(name).second; }
+std::size_t NameRegistry::find(std::u16string_view name, std::uint32_t hash) const noexcept {
+  if (slots_.empty()) return kNotFound;
+  const std::size_t mask = slots_.size() - 1;
+  // At most half the slots are in use or removed, so an empty one ends every probe.
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& slot = slots_[i];
+    if (slot.offset == kEmpty) return kNotFound;
+    if (slot.offset != kRemoved && slot.hash == hash && nameAt(slot.offset) == name) return i;
+  }
+}
 
-void NameRegistry::takeOut(std::u16string_view name) {
-  const auto found = names_.find(name);
-  if (found == names_.end()) return;
-  names_.erase(found);
+bool NameRegistry::isFree(std::u16string_view name) const noexcept { return find(name, hashOf(name)) == kNotFound; }
+
+bool NameRegistry::enter(std::u16string_view name) {
+  const std::uint32_t hash = hashOf(name);
+  if (find(name, hash) != kNotFound) return false;
+  growForOneMore(kLengthChars + name.size());
+  // The characters go in first: if that fails, nothing has changed.
+  const auto offset = static_cast<std::uint32_t>(chars_.size());
+  const char16_t length[kLengthChars] = {static_cast<char16_t>(name.size() & 0xFFFF),
+                                         static_cast<char16_t>(name.size() >> 16)};
+  chars_.append(length, kLengthChars).append(name);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = hash & mask;
+  while (slots_[i].offset != kEmpty && slots_[i].offset != kRemoved) i = (i + 1) & mask;
+  if (slots_[i].offset == kRemoved) --removed_;
+  slots_[i] = Slot{hash, offset};
+  ++live_;
+  return true;
+}
+
+void NameRegistry::growForOneMore(std::size_t extraChars) {
+  // Positions in the character store are 32-bit, below the two slot marks.
+  if (chars_.size() + extraChars >= kRemoved) {
+    if (deadChars_ > 0) rebuild(slots_.size(), true);
+    if (chars_.size() + extraChars >= kRemoved) throw std::bad_alloc();
+  }
+  if (!slots_.empty() && (live_ + removed_ + 1) * 2 <= slots_.size()) return;
+  const std::size_t slotCount = std::max<std::size_t>(16, std::bit_ceil((live_ + 1) * 2));
+  rebuild(slotCount, deadChars_ > chars_.size() / 2);
+}
+
+void NameRegistry::rebuild(std::size_t slotCount, bool compact) {
+  // Everything is built aside and swapped in at the end, so a failed
+  // allocation leaves the registry as it was.
+  std::vector<Slot> fresh(slotCount, Slot{0, kEmpty});
+  std::u16string packed;
+  if (compact) packed.reserve(chars_.size() - deadChars_);
+  const std::size_t mask = slotCount - 1;
+  for (const Slot& slot : slots_) {
+    if (slot.offset == kEmpty || slot.offset == kRemoved) continue;
+    Slot moved = slot;
+    if (compact) {
+      moved.offset = static_cast<std::uint32_t>(packed.size());
+      packed.append(chars_, slot.offset, kLengthChars + lengthAt(slot.offset));
+    }
+    std::size_t i = slot.hash & mask;
+    while (fresh[i].offset != kEmpty) i = (i + 1) & mask;
+    fresh[i] = moved;
+  }
+  slots_.swap(fresh);
+  removed_ = 0;
+  if (compact) {
+    chars_.swap(packed);
+    deadChars_ = 0;
+  }
+}
+
+void NameRegistry::resetStorage() noexcept {
+  std::fill(slots_.begin(), slots_.end(), Slot{0, kEmpty});
+  chars_.clear();
+  live_ = 0;
+  removed_ = 0;
+  deadChars_ = 0;
+}
+
+void NameRegistry::prefetch(std::u16string_view name) const noexcept {
+  if (!slots_.empty()) __builtin_prefetch(&slots_[hashOf(name) & (slots_.size() - 1)]);
+}
+
+void NameRegistry::takeOut(std::u16string_view name) noexcept {
+  if (live_ == 0) return;  // e.g. a model cleared at once, whose objects are now let go
+  const std::size_t found = find(name, hashOf(name));
+  if (found == kNotFound) return;
+  Slot& slot = slots_[found];
+  deadChars_ += kLengthChars + lengthAt(slot.offset);
+  slot.offset = kRemoved;
+  --live_;
+  ++removed_;
+  // When the last name goes, start again from clean slots; only when enough
+  // were removed to pay for the sweep.
+  if (live_ == 0 && removed_ * 8 >= slots_.size()) resetStorage();
+
   if (firstMaybeFree_.empty()) return;
   // A name of the form prefix_N, N written as numberedName writes it, frees number N of prefix.
   const auto underscore = name.rfind(u'_');
@@ -49,8 +141,8 @@ std::u16string NameRegistry::numberedName(std::u16string_view prefix) {
   }
 }
 
-void NameRegistry::clear() {
-  names_.clear();
+void NameRegistry::clear() noexcept {
+  resetStorage();
   firstMaybeFree_.clear();
 }
 

@@ -44,7 +44,7 @@ void CPageParam::writeRecord(TextBuilder& out) {
 }
 
 HRESULT CPageParam::readRecord(ModelTextReader& reader) {
-  if (HRESULT hr = reader.quotedText(name_); failed(hr)) return hr;
+  if (HRESULT hr = readNameField(reader); failed(hr)) return hr;
   return reader.quotedText(value_);
 }
 

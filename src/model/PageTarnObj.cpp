@@ -162,7 +162,7 @@ void CPageTarnObj::writeRecord(TextBuilder& out) {
 }
 
 HRESULT CPageTarnObj::readRecord(ModelTextReader& reader) {
-  if (HRESULT hr = reader.quotedText(name_); failed(hr)) return hr;
+  if (HRESULT hr = readNameField(reader); failed(hr)) return hr;
   if (HRESULT hr = reader.quotedText(fields_.componentName); failed(hr)) return hr;
   if (HRESULT hr = reader.quotedText(fields_.serverName); failed(hr)) return hr;
   if (HRESULT hr = reader.quotedText(fields_.interfaceName); failed(hr)) return hr;

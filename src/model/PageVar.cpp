@@ -122,7 +122,7 @@ void CPageVar::writeRecord(TextBuilder& out) {
 }
 
 HRESULT CPageVar::readRecord(ModelTextReader& reader) {
-  if (HRESULT hr = reader.quotedText(name_); failed(hr)) return hr;
+  if (HRESULT hr = readNameField(reader); failed(hr)) return hr;
   if (HRESULT hr = reader.quotedText(value_); failed(hr)) return hr;
   if (HRESULT hr = reader.lifetimeCode(lifeTime_); failed(hr)) return hr;
   if (HRESULT hr = reader.quotedText(sessionName_); failed(hr)) return hr;

@@ -1,5 +1,6 @@
 #include "model/ServerPageObject.h"
 
+#include "model/ModelTextReader.h"
 #include "model/ModelTextWriter.h"
 #include "model/ServerPageObjectsCollection.h"
 
@@ -16,11 +17,22 @@ void CServerPageObject::rename(std::u16string_view newName) {
 }
 
 void CServerPageObject::writeNameField(TextBuilder& out) {
+  // Only a double quote makes writing change the name.
+  if (name_.find(u'"') == std::u16string::npos) {
+    writeQuotedField(out, name_);
+    return;
+  }
   std::u16string before = name_;
   writeQuotedField(out, name_);
   if (name_ == before || !owner_ || !owner_->registry()) return;
   owner_->registry()->takeOut(before);
   owner_->registry()->enter(name_);
+}
+
+HRESULT CServerPageObject::readNameField(ModelTextReader& reader) {
+  const HRESULT hr = reader.quotedText(name_);
+  if (succeeded(hr) && owner_ && owner_->registry()) owner_->registry()->prefetch(name_);
+  return hr;
 }
 
 void CServerPageObject::writeRecord(TextBuilder&) {}

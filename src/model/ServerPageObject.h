@@ -48,6 +48,10 @@ class CServerPageObject {
   // stored name; the page's name registry follows, so that the name the
   // object now bears is the one registered.
   void writeNameField(TextBuilder& out);
+  // Reads the name as a quoted field. The object enters the page's name
+  // registry once its whole record is read; the registry starts fetching the
+  // name's place now, so that reading the rest of the record hides the wait.
+  HRESULT readNameField(ModelTextReader& reader);
 
   std::u16string name_;
 

@@ -75,6 +75,11 @@ HRESULT CServerPageObjectsCollection::removeAll() noexcept {
     if (registry_) registry_->takeOut(e.object->name());
     release(e);
   }
+  // Keep the list's room for the objects that usually follow (a model read
+  // again): growing it anew would ask the allocator for ever larger blocks
+  // while the freed objects still sit in its small-block lists.
+  objects.clear();
+  if (objects_.empty()) objects_.swap(objects);
   return S_OK;
 }
 
