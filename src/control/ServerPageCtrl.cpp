@@ -175,11 +175,16 @@ HRESULT CVXServerPageCtrl::Write(BStr* text) noexcept {
     if (!text) return E_INVALIDARG;
     TextBuilder out;
     out.setLimit(writtenTextLimit_);
+    out.expectLength(expectedTextLength_);
     // Running out of memory while the text grows raises out of the builder;
     // the guard answers E_OUTOFMEMORY and `text` stays untouched, where
     // answering success with no text would make the editor store an empty model.
     writeModel(out);
-    *text = BStr(out.release());
+    std::u16string written = out.release();
+    expectedTextLength_ = written.size();
+    // A model much smaller than expected gives back the room it did not use.
+    if (written.capacity() / 2 > written.size()) written.shrink_to_fit();
+    *text = BStr(std::move(written));
     return S_OK;
   });
 }
@@ -207,6 +212,7 @@ HRESULT CVXServerPageCtrl::Read(const BStr& text) noexcept {
   return member([&] {
     clearModel();
     lastReadPosition_ = 0;
+    expectedTextLength_ = text.length();
     if (text.empty()) return S_OK;
     ModelTextReader reader(text.view());
     // Record where the reader stopped also when a record raised an error.

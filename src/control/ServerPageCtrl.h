@@ -114,6 +114,9 @@ class CVXServerPageCtrl final
   ComPtr<CPageTarnObjCollection> tarnObjects_;
   ComPtr<CServerEventsCollection> events_;
   std::size_t lastReadPosition_ = 0;
+  // Length of the model text last read or written: what the next Write will
+  // most likely produce.
+  std::size_t expectedTextLength_ = 0;
   std::size_t writtenTextLimit_ = std::numeric_limits<std::size_t>::max();
 };
 

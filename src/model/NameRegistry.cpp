@@ -137,7 +137,12 @@ std::u16string NameRegistry::numberedName(std::u16string_view prefix) {
   unsigned long long& n = mark->second;
   for (;; ++n) {
     std::u16string candidate = numbered(prefix, n);
-    if (isFree(candidate)) return candidate;
+    if (isFree(candidate)) {
+      // Unnamed objects tend to come in runs (a script adding many): the next
+      // one will ask for the following number, so start fetching its place.
+      prefetch(numbered(prefix, n + 1));
+      return candidate;
+    }
   }
 }
 

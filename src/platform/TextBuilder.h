@@ -70,6 +70,16 @@ class TextBuilder {
   // Appending past `limit` characters raises OutputExhausted, as an exhausted
   // heap would; lets tests exercise the out-of-memory paths.
   void setLimit(std::size_t limit) noexcept { limit_ = limit; }
+  // Makes room for about `expected` characters at once when the caller can
+  // tell, sparing the copies of a text of megabytes growing step by step.
+  // Only a hint: without the memory the text grows as it would have.
+  void expectLength(std::size_t expected) noexcept {
+    if (expected <= text_.capacity() || expected > limit_) return;
+    try {
+      text_.reserve(expected);
+    } catch (...) {
+    }
+  }
 
   TextBuilder& append(std::u16string_view piece) {
     reserveFor(piece.size());
