@@ -175,7 +175,7 @@ TEST(CliGenerate, FailureStatusStillPrintsJsonAndWritesNoFiles) {
 TEST(CliGenerate, ModelThatDoesNotReadStopsWithStatusAndPosition) {
   // Line 2 of the model is foo('b'): reading stops at offset 18, line 2, column 5.
   const std::string model = std::string(VX_TEST_DATA_DIR) + "/cli/malformed.vxmodel";
-  for (const std::string& command : {"generate", "build"}) {
+  for (const std::string command : {"generate", "build"}) {
     SCOPED_TRACE(command);
     ScratchDir scratch;
     const RunResult r =
