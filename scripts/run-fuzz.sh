@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang into build-fuzz and runs the page
-# tree fuzzer over fuzz/corpus for a bounded time.
-#   scripts/run-fuzz.sh [seconds]     (default 60)
-# New inputs go to build-fuzz/corpus, crashes to build-fuzz/crash-*; the seed
-# corpus in fuzz/corpus is only read.
+# Builds the libFuzzer targets with clang into build-fuzz and runs each for a
+# bounded time: the page tree fuzzer over fuzz/corpus, the model text fuzzer
+# over fuzz/model_corpus.
+#   scripts/run-fuzz.sh [seconds]     (per target; default 60)
+# New inputs go to build-fuzz/corpus and build-fuzz/model_corpus, crashes to
+# build-fuzz/crash-*; the seed corpora in fuzz/ are only read.
 set -euo pipefail
 
 seconds="${1:-60}"
@@ -12,8 +13,12 @@ build="$root/build-fuzz"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DVX_FUZZ=ON -DVX_BUILD_TESTS=OFF -DVX_BUILD_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2 --target page_tree_fuzz
+cmake --build "$build" -j2 --target page_tree_fuzz model_text_fuzz
 
-mkdir -p "$build/corpus"
-"$build/page_tree_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  -artifact_prefix="$build/" "$build/corpus" "$root/fuzz/corpus"
+run() {  # fuzzer, seed corpus, working corpus
+  mkdir -p "$3"
+  "$build/$1" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$build/" "$3" "$2"
+}
+run page_tree_fuzz "$root/fuzz/corpus" "$build/corpus"
+run model_text_fuzz "$root/fuzz/model_corpus" "$build/model_corpus"
