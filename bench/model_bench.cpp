@@ -11,8 +11,11 @@
 // objects are let go first).
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "BenchModels.h"
 #include "control/ServerPageCtrl.h"
+#include "model/NameRegistry.h"
 
 namespace vx {
 namespace {
@@ -105,6 +108,34 @@ void BM_ReadModelAgain(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ReadModelAgain)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+std::u16string churnName(std::int64_t n) {
+  std::u16string name = u"obj_";
+  for (const char c : std::to_string(n)) name.push_back(static_cast<char16_t>(c));
+  return name;
+}
+
+// A page hovering at one of the registry's growth limits (its table holds
+// about half as many names as it has places, and this many is just below
+// that for a power of two), while names come and go: one removed, a new one
+// entered, 20,000 times. Each pair should cost the same at any size.
+void BM_NameChurnAtGrowthLimit(benchmark::State& state) {
+  const std::int64_t live = state.range(0) / 2 - 2;
+  for (auto _ : state) {
+    state.PauseTiming();
+    NameRegistry registry;
+    for (std::int64_t i = 0; i < live; ++i) registry.enter(churnName(i));
+    state.ResumeTiming();
+    for (std::int64_t next = live; next < live + 20'000; ++next) {
+      registry.takeOut(churnName(next - live));
+      registry.enter(churnName(next));
+    }
+    state.PauseTiming();
+    if (registry.size() != static_cast<std::size_t>(live)) std::abort();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_NameChurnAtGrowthLimit)->Arg(1 << 14)->Arg(1 << 17)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vx

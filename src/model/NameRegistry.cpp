@@ -61,7 +61,12 @@ void NameRegistry::growForOneMore(std::size_t extraChars) {
     if (chars_.size() + extraChars >= kRemoved) throw std::bad_alloc();
   }
   if (!slots_.empty() && (live_ + removed_ + 1) * 2 <= slots_.size()) return;
-  const std::size_t slotCount = std::max<std::size_t>(16, std::bit_ceil((live_ + 1) * 2));
+  // Sweeping out removed marks at the same size costs the whole table, so it
+  // is done only when they fill an eighth of it; otherwise the table doubles.
+  // (Sweeping for a handful would rebuild the table on nearly every add when a
+  // page hovers at the limit, adding and removing names.)
+  std::size_t slotCount = std::max<std::size_t>(16, std::bit_ceil((live_ + 1) * 2));
+  if (slotCount <= slots_.size()) slotCount = removed_ >= slots_.size() / 8 ? slots_.size() : slots_.size() * 2;
   rebuild(slotCount, deadChars_ > chars_.size() / 2);
 }
 
