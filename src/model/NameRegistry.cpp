@@ -40,7 +40,10 @@ bool NameRegistry::enter(std::u16string_view name) {
   const std::uint32_t hash = hashOf(name);
   if (find(name, hash) != kNotFound) return false;
   growForOneMore(kLengthChars + name.size());
-  // The characters go in first: if that fails, nothing has changed.
+  const std::size_t needed = chars_.size() + kLengthChars + name.size();
+  // Room for the characters comes first (growing geometrically): if that
+  // fails, nothing has changed, and the appends below cannot fail.
+  if (needed > chars_.capacity()) chars_.reserve(std::max(needed, chars_.capacity() * 2));
   const auto offset = static_cast<std::uint32_t>(chars_.size());
   const char16_t length[kLengthChars] = {static_cast<char16_t>(name.size() & 0xFFFF),
                                          static_cast<char16_t>(name.size() >> 16)};
