@@ -139,10 +139,7 @@ int runBuild(const BuildOptions& options) {
   text += generated.page.html();
 
   std::string error;
-  if (!writeFileWhole(output, text, error)) {
-    reportError(error);
-    return kExitUsage;
-  }
+  if (!writeFileWhole(output, text, error)) return usageError(error);
   return kExitOk;
 }
 

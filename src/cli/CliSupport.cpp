@@ -180,4 +180,25 @@ TextLocation locate(std::u16string_view text, std::size_t offset) {
 
 void reportError(std::string_view message) { std::cerr << "vxsp: " << message << '\n'; }
 
+int usageError(std::string_view message) {
+  reportError(message);
+  return kExitUsage;
+}
+
+bool readModelFile(const std::string& path, std::u16string& text, std::string& error) {
+  std::string bytes;
+  if (!readUtf8File(path, bytes, error)) return false;
+  std::string_view content = bytes;
+  if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
+  text = toUtf16(content);
+  return true;
+}
+
+std::string modelReadFailure(const std::string& path, std::u16string_view text, HRESULT status,
+                             std::size_t position) {
+  const TextLocation where = locate(text, position);
+  return path + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) +
+         ": reading the model failed with status " + formatStatus(status) + " at offset " + std::to_string(position);
+}
+
 }  // namespace vx::cli

@@ -21,6 +21,11 @@ inline constexpr int kExitUsage = 2;          // bad command line, unreadable or
 // UTF-8.
 bool readUtf8File(const std::string& path, std::string& bytes, std::string& error);
 
+// Reads an object model text file (UTF-8) as readUtf8File does, without a
+// leading byte order mark: some editors write one, it is not part of the
+// model text, and the reader would stop at it.
+bool readModelFile(const std::string& path, std::u16string& text, std::string& error);
+
 // Writes `text` to `path` whole or not at all: it goes to a temporary file in
 // the same directory which is renamed over `path` only once it is complete.
 // On failure returns false, sets `error` and leaves `path` as it was.
@@ -49,5 +54,12 @@ TextLocation locate(std::u16string_view text, std::size_t offset);
 
 // Prints "vxsp: " and the message on standard error.
 void reportError(std::string_view message);
+// Reports the message and answers kExitUsage, for bad input or output.
+int usageError(std::string_view message);
+
+// "PATH:LINE:COLUMN: reading the model failed with status S at offset N" for
+// a model text whose Read stopped at `position`.
+std::string modelReadFailure(const std::string& path, std::u16string_view text, HRESULT status,
+                             std::size_t position);
 
 }  // namespace vx::cli

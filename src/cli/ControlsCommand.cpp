@@ -76,10 +76,7 @@ std::string alignedColumns(const std::vector<Row>& rows) {
 int runControls(const ControlsOptions& options) {
   std::string html;
   std::string error;
-  if (!readUtf8File(options.page, html, error)) {
-    reportError(error);
-    return kExitUsage;
-  }
+  if (!readUtf8File(options.page, html, error)) return usageError(error);
   registerHostClasses();
   PageServices page = makePageServices(std::move(html), u"");
   if (page.parse.status != HtmlParseStatus::Ok) {
@@ -119,10 +116,7 @@ int runControls(const ControlsOptions& options) {
     reportError("reading the controls of '" + options.page + "' failed with status " + formatStatus(e.status()));
     return kExitFailureStatus;
   }
-  if (!writeOutput("", alignedColumns(rows), error)) {
-    reportError(error);
-    return kExitUsage;
-  }
+  if (!writeOutput("", alignedColumns(rows), error)) return usageError(error);
   return kExitOk;
 }
 

@@ -56,10 +56,7 @@ int writeFiles(const GenerateOptions& options, const GeneratedPage& generated) {
   files.emplace_back(kPageFile, generated.page.html());
   for (const auto& [name, text] : files) {
     std::string error;
-    if (!writeFileWhole((dir / name).string(), text, error)) {
-      reportError(error);
-      return kExitUsage;
-    }
+    if (!writeFileWhole((dir / name).string(), text, error)) return usageError(error);
   }
   return kExitOk;
 }
@@ -79,11 +76,8 @@ int runGenerate(const GenerateOptions& options) {
     answer["script"] = toUtf8(generated.script);
     answer["page"] = generated.page.html();
     std::string error;
-    if (!writeOutput("", answer.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n",
-                     error)) {
-      reportError(error);
-      return kExitUsage;
-    }
+    const std::string text = answer.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    if (!writeOutput("", text, error)) return usageError(error);
   } else if (succeeded(generated.status)) {
     if (const int exitCode = writeFiles(options, generated); exitCode != kExitOk) return exitCode;
   }

@@ -36,22 +36,9 @@ void addTargetOption(CLI::App& command, ScriptTarget& target, bool required) {
 int generatePage(const GenerationRequest& request, bool json, GeneratedPage& result) {
   std::string html;
   std::string error;
-  if (!readUtf8File(request.pagePath, html, error)) {
-    reportError(error);
-    return kExitUsage;
-  }
+  if (!readUtf8File(request.pagePath, html, error)) return usageError(error);
   std::u16string modelText;
-  if (!request.modelPath.empty()) {
-    std::string bytes;
-    if (!readUtf8File(request.modelPath, bytes, error)) {
-      reportError(error);
-      return kExitUsage;
-    }
-    // A byte order mark is not part of the model text; the reader would stop at it.
-    std::string_view content = bytes;
-    if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
-    modelText = toUtf16(content);
-  }
+  if (!request.modelPath.empty() && !readModelFile(request.modelPath, modelText, error)) return usageError(error);
 
   registerServerPageClasses();
   registerHostClasses();
@@ -67,9 +54,7 @@ int generatePage(const GenerationRequest& request, bool json, GeneratedPage& res
                                                         {"column", where.column}}}};
       std::cout << answer.dump() << '\n';
     }
-    reportError(request.modelPath + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) +
-                ": reading the model failed with status " + formatStatus(readStatus) + " at offset " +
-                std::to_string(position));
+    reportError(modelReadFailure(request.modelPath, modelText, readStatus, position));
     return kExitFailureStatus;
   }
 

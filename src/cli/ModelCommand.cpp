@@ -20,17 +20,9 @@ struct ModelOptions {
 };
 
 int runModel(const ModelOptions& options) {
-  std::string bytes;
+  std::u16string text;
   std::string error;
-  if (!readUtf8File(options.file, bytes, error)) {
-    reportError(error);
-    return kExitUsage;
-  }
-  // Some editors start UTF-8 files with a byte order mark; it is not part of
-  // the model text, and the reader would stop at it.
-  std::string_view content = bytes;
-  if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
-  const std::u16string text = toUtf16(content);
+  if (!readModelFile(options.file, text, error)) return usageError(error);
 
   const ComPtr<CVXServerPageCtrl> control = make<CVXServerPageCtrl>();
   const HRESULT readStatus = control->Read(BStr(text));
@@ -56,15 +48,10 @@ int runModel(const ModelOptions& options) {
     out = toUtf8(written.view());
   }
   out += '\n';
-  if (!writeOutput(options.output, out, error)) {
-    reportError(error);
-    return kExitUsage;
-  }
+  if (!writeOutput(options.output, out, error)) return usageError(error);
   if (failed(readStatus)) {
     if (!options.json) {
-      reportError(options.file + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) +
-                  ": reading the model failed with status " + formatStatus(readStatus) + " at offset " +
-                  std::to_string(position));
+      reportError(modelReadFailure(options.file, text, readStatus, position));
     }
     return kExitFailureStatus;
   }

@@ -23,10 +23,7 @@ struct TreeOptions {
 int runTree(const TreeOptions& options) {
   std::string bytes;
   std::string error;
-  if (!readUtf8File(options.page, bytes, error)) {
-    reportError(error);
-    return kExitUsage;
-  }
+  if (!readUtf8File(options.page, bytes, error)) return usageError(error);
   HtmlDocument document;
   if (document.load(std::move(bytes)).status != HtmlParseStatus::Ok) {
     reportError("'" + options.page + "' is too large for the page tree");
@@ -40,10 +37,7 @@ int runTree(const TreeOptions& options) {
     writeTreeOutline(document, outline);
     out = std::move(outline).str();
   }
-  if (!writeOutput(options.output, out, error)) {
-    reportError(error);
-    return kExitUsage;
-  }
+  if (!writeOutput(options.output, out, error)) return usageError(error);
   return kExitOk;
 }
 
