@@ -7,7 +7,7 @@ namespace vx {
 
 void registerServerPageClasses() {
   // Adding a class identifier again replaces its entry, so repeated calls are harmless.
-  ClassRegistry::instance().add(CLSID_VXServerPageCtrl, kServerPageProgId, &createObject<CVXServerPageCtrl>);
+  ClassRegistry::instance().add<CVXServerPageCtrl>(kServerPageProgId);
 }
 
 }  // namespace vx

@@ -1,7 +1,5 @@
 #include "control/PageGeneration.h"
 
-#include <new>
-
 #include "control/PageGenerationSupport.h"
 #include "control/ServerPageCtrl.h"
 #include "controls/HostDocument.h"
@@ -16,11 +14,10 @@ HRESULT obtainPageAccess(IUnknown* htmlTreeExpert, PageAccess* page) noexcept {
       return E_POINTER;
     }
     page->body = requiredElementOf(*page->bodyNode);
-  } catch (const AutomationError& e) {
+  } catch (...) {
     // An element that is merely not offered counts as missing.
-    return e.status() == E_NOINTERFACE ? E_POINTER : e.status();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
+    const HRESULT hr = statusOfCurrentException();
+    return hr == E_NOINTERFACE ? E_POINTER : hr;
   }
   return S_OK;
 }

@@ -26,16 +26,6 @@ struct PageAccess {
 // offered counts as missing); the failing status of any other interface request.
 HRESULT obtainPageAccess(IUnknown* htmlTreeExpert, PageAccess* page) noexcept;
 
-// Queries `object` for I: E_POINTER when it is null or does not offer I, the
-// query's status when that fails otherwise.
-template <class I>
-HRESULT requireInterface(IUnknown* object, ComPtr<I>* out) noexcept {
-  if (!object) return E_POINTER;
-  const HRESULT hr = object->QueryInterface(I::iid, out->putVoid());
-  if (hr == E_NOINTERFACE || (succeeded(hr) && !*out)) return E_POINTER;
-  return hr;
-}
-
 // Who is asked for a phase's text. Within a phase the order is always
 // parameters, variables, component objects, controls.
 enum PhaseContributor : unsigned {

@@ -27,6 +27,9 @@ class CVXServerPageCtrl final
     : public Implements<CVXServerPageCtrl, DispatchImpl<CVXServerPageCtrl, IVXServerPage>, IObjectSafety,
                         ISupportErrorInfo> {
  public:
+  // Creatable by clients: its objects hold the module lock while they live.
+  static constexpr CLSID clsid = CLSID_VXServerPageCtrl;
+
   // Creates the four collections over the control's name registry.
   CVXServerPageCtrl();
 
@@ -104,7 +107,6 @@ class CVXServerPageCtrl final
   template <class Collection>
   static HRESULT answerCollection(const ComPtr<Collection>& collection, IDispatch** out) noexcept;
 
-  ModuleLock moduleLock_;
   std::uint32_t safetyOptions_ = 0;
   // Declared before the collections: it must outlive them, since a collection
   // that goes away takes its objects' names out of it.

@@ -13,26 +13,10 @@ namespace {
 // with E_POINTER); any other failing status is answered.
 template <class I>
 HRESULT queryService(IUnknown* object, ComPtr<I>* service) noexcept {
-  if (!object) return S_OK;
-  const HRESULT hr = object->QueryInterface(I::iid, service->putVoid());
-  if (hr == E_NOINTERFACE) {
-    service->reset();
-    return S_OK;
-  }
-  return hr;
-}
-
-// The status a failed operation of the collection ends the generation with.
-HRESULT statusOfCurrentFailure() noexcept {
-  try {
-    throw;
-  } catch (const AutomationError& e) {
-    return e.status();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_UNEXPECTED;
-  }
+  const HRESULT hr = requireInterface(object, service);
+  if (hr != E_POINTER) return hr;
+  service->reset();
+  return S_OK;
 }
 
 }  // namespace
@@ -70,7 +54,7 @@ HRESULT CFormControlList::create(IUnknown* htmlTreeExpert, IUnknown* tagList, bo
     *out = std::move(list);
     return S_OK;
   } catch (...) {
-    return statusOfCurrentFailure();
+    return statusOfCurrentException();
   }
 }
 
@@ -201,7 +185,7 @@ HRESULT CFormControlList::insertBodyCode(const BodyCodeTexts& texts) noexcept {
     }
     return S_OK;
   } catch (...) {
-    return statusOfCurrentFailure();
+    return statusOfCurrentException();
   }
 }
 

@@ -2,28 +2,21 @@
 
 #include "host/MarkupEscaping.h"
 #include "model/ModelTextWriter.h"
+#include "platform/Properties.h"
 
 namespace vx {
 
-namespace {
-HRESULT answer(std::u16string text, BStr* out) {
-  if (!out) return E_POINTER;
-  *out = BStr(std::move(text));
-  return S_OK;
-}
-}  // namespace
-
 HRESULT CPageParam::get_name(BStr* value) noexcept {
-  return guarded(IPageParam::iid, [&] { return answer(unescapeAttributeValue(name_), value); });
+  return readProperty<IPageParam>(value, [&] { return unescapeAttributeValue(name_); });
 }
 HRESULT CPageParam::put_name(const BStr& value) noexcept {
-  return guarded(IPageParam::iid, [&] { return rename(value.view()), S_OK; });
+  return writeProperty<IPageParam>([&] { rename(value.view()); });
 }
 HRESULT CPageParam::get_value(BStr* value) noexcept {
-  return guarded(IPageParam::iid, [&] { return answer(unescapeAttributeValue(value_), value); });
+  return readProperty<IPageParam>(value, [&] { return unescapeAttributeValue(value_); });
 }
 HRESULT CPageParam::put_value(const BStr& value) noexcept {
-  return guarded(IPageParam::iid, [&] { return value_ = value.str(), S_OK; });
+  return writeProperty<IPageParam>([&] { value_ = value.str(); });
 }
 
 std::span<const DispMember> CPageParam::dispatchTable(IPageParam*) noexcept {

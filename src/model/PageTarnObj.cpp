@@ -2,6 +2,7 @@
 
 #include "model/ModelTextWriter.h"
 #include "model/ModelVocabulary.h"
+#include "platform/Properties.h"
 
 namespace vx {
 
@@ -66,27 +67,19 @@ std::u16string CPageTarnObj::javaType() const {
 
 template <std::u16string TarnObjectFields::*Field>
 HRESULT CPageTarnObj::getField(BStr* value) noexcept {
-  return guarded(IPageTarnObj::iid, [&] {
-    if (!value) return E_POINTER;
-    *value = BStr(fields_.*Field);
-    return S_OK;
-  });
+  return readProperty<IPageTarnObj>(value, [&] { return fields_.*Field; });
 }
 
 template <std::u16string TarnObjectFields::*Field>
 HRESULT CPageTarnObj::putField(const BStr& value) noexcept {
-  return guarded(IPageTarnObj::iid, [&] { return fields_.*Field = value.str(), S_OK; });
+  return writeProperty<IPageTarnObj>([&] { fields_.*Field = value.str(); });
 }
 
 HRESULT CPageTarnObj::get_name(BStr* value) noexcept {
-  return guarded(IPageTarnObj::iid, [&] {
-    if (!value) return E_POINTER;
-    *value = BStr(name_);
-    return S_OK;
-  });
+  return readProperty<IPageTarnObj>(value, [&] { return name_; });
 }
 HRESULT CPageTarnObj::put_name(const BStr& value) noexcept {
-  return guarded(IPageTarnObj::iid, [&] { return rename(value.view()), S_OK; });
+  return writeProperty<IPageTarnObj>([&] { rename(value.view()); });
 }
 HRESULT CPageTarnObj::get_componentName(BStr* v) noexcept { return getField<&TarnObjectFields::componentName>(v); }
 HRESULT CPageTarnObj::put_componentName(const BStr& v) noexcept {

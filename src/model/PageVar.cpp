@@ -3,16 +3,11 @@
 #include "host/MarkupEscaping.h"
 #include "model/ModelTextWriter.h"
 #include "model/ModelVocabulary.h"
+#include "platform/Properties.h"
 
 namespace vx {
 
 namespace {
-
-HRESULT answer(std::u16string text, BStr* out) {
-  if (!out) return E_POINTER;
-  *out = BStr(std::move(text));
-  return S_OK;
-}
 
 // What the JSP target makes of a variable's type field.
 struct JavaTypeRow {
@@ -56,40 +51,40 @@ JavaTypeRow javaTypeOf(std::u16string_view type) noexcept {
 }  // namespace
 
 HRESULT CPageVar::get_name(BStr* value) noexcept {
-  return guarded(IPageVar::iid, [&] { return answer(unescapeAttributeValue(name_), value); });
+  return readProperty<IPageVar>(value, [&] { return unescapeAttributeValue(name_); });
 }
 HRESULT CPageVar::put_name(const BStr& value) noexcept {
-  return guarded(IPageVar::iid, [&] { return rename(value.view()), S_OK; });
+  return writeProperty<IPageVar>([&] { rename(value.view()); });
 }
 HRESULT CPageVar::get_value(BStr* value) noexcept {
-  return guarded(IPageVar::iid, [&] { return answer(unescapeAttributeValue(value_), value); });
+  return readProperty<IPageVar>(value, [&] { return unescapeAttributeValue(value_); });
 }
 HRESULT CPageVar::put_value(const BStr& value) noexcept {
-  return guarded(IPageVar::iid, [&] { return value_ = value.str(), S_OK; });
+  return writeProperty<IPageVar>([&] { value_ = value.str(); });
 }
 HRESULT CPageVar::get_lifeTime(BStr* value) noexcept {
-  return guarded(IPageVar::iid, [&] { return answer(lifeTime_, value); });
+  return readProperty<IPageVar>(value, [&] { return lifeTime_; });
 }
 HRESULT CPageVar::put_lifeTime(const BStr& value) noexcept {
-  return guarded(IPageVar::iid, [&] { return lifeTime_ = value.str(), S_OK; });
+  return writeProperty<IPageVar>([&] { lifeTime_ = value.str(); });
 }
 HRESULT CPageVar::get_sessionName(BStr* value) noexcept {
-  return guarded(IPageVar::iid, [&] { return answer(sessionName_, value); });
+  return readProperty<IPageVar>(value, [&] { return sessionName_; });
 }
 HRESULT CPageVar::put_sessionName(const BStr& value) noexcept {
-  return guarded(IPageVar::iid, [&] { return sessionName_ = value.str(), S_OK; });
+  return writeProperty<IPageVar>([&] { sessionName_ = value.str(); });
 }
 HRESULT CPageVar::get_clientAccess(BStr* value) noexcept {
-  return guarded(IPageVar::iid, [&] { return answer(clientAccess_, value); });
+  return readProperty<IPageVar>(value, [&] { return clientAccess_; });
 }
 HRESULT CPageVar::put_clientAccess(const BStr& value) noexcept {
-  return guarded(IPageVar::iid, [&] { return clientAccess_ = value.str(), S_OK; });
+  return writeProperty<IPageVar>([&] { clientAccess_ = value.str(); });
 }
 HRESULT CPageVar::get_type(BStr* value) noexcept {
-  return guarded(IPageVar::iid, [&] { return answer(type_, value); });
+  return readProperty<IPageVar>(value, [&] { return type_; });
 }
 HRESULT CPageVar::put_type(const BStr& value) noexcept {
-  return guarded(IPageVar::iid, [&] { return type_ = value.str(), S_OK; });
+  return writeProperty<IPageVar>([&] { type_ = value.str(); });
 }
 
 std::span<const DispMember> CPageVar::dispatchTable(IPageVar*) noexcept {

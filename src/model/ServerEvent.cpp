@@ -1,26 +1,18 @@
 #include "model/ServerEvent.h"
 
 #include "host/HostInterfaces.h"
+#include "platform/Properties.h"
 
 namespace vx {
 
 namespace {
 
-HRESULT answer(const std::u16string& text, BStr* out) {
-  if (!out) return E_POINTER;
-  *out = BStr(text);
-  return S_OK;
-}
-
 // The element of the page's first BODY tag, as the node hands it out (not yet
 // asked for IHTMLElement; it may be null). E_POINTER when `treeExpert` is no
 // HTMLTreeExpert or there is no BODY tag; any other host failure as it stands.
 HRESULT findBodyElement(IUnknown* treeExpert, ComPtr<IUnknown>* element) {
-  if (!treeExpert) return E_POINTER;
   ComPtr<IHTMLTreeExpert> tree;
-  if (HRESULT hr = treeExpert->QueryInterface(IHTMLTreeExpert::iid, tree.putVoid()); failed(hr) || !tree) {
-    return hr == E_NOINTERFACE || succeeded(hr) ? E_POINTER : hr;
-  }
+  if (HRESULT hr = requireInterface(treeExpert, &tree); failed(hr)) return hr;
   ComPtr<IHTMLNode> body;
   if (HRESULT hr = tree->FindNode(BStr(u"BODY"), 0, body.put()); failed(hr) || !body) return E_POINTER;
   return body->GetElement(element->put());
@@ -29,16 +21,16 @@ HRESULT findBodyElement(IUnknown* treeExpert, ComPtr<IUnknown>* element) {
 }  // namespace
 
 HRESULT CServerEvent::get_name(BStr* value) noexcept {
-  return guarded(IServerEvent::iid, [&] { return answer(name_, value); });
+  return readProperty<IServerEvent>(value, [&] { return name_; });
 }
 HRESULT CServerEvent::put_name(const BStr& value) noexcept {
-  return guarded(IServerEvent::iid, [&] { return rename(value.view()), S_OK; });
+  return writeProperty<IServerEvent>([&] { rename(value.view()); });
 }
 HRESULT CServerEvent::get_value(BStr* value) noexcept {
-  return guarded(IServerEvent::iid, [&] { return answer(value_, value); });
+  return readProperty<IServerEvent>(value, [&] { return value_; });
 }
 HRESULT CServerEvent::put_value(const BStr& value) noexcept {
-  return guarded(IServerEvent::iid, [&] { return value_ = value.str(), S_OK; });
+  return writeProperty<IServerEvent>([&] { value_ = value.str(); });
 }
 
 HRESULT CServerEvent::Read(IUnknown*) noexcept { return S_OK; }

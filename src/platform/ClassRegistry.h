@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ErrorInfo.h"
 #include "platform/Unknown.h"
 
 namespace vx {
@@ -19,6 +20,10 @@ class ClassRegistry {
 
   // Makes a class creatable; adding a class identifier again replaces its entry.
   void add(const CLSID& clsid, std::u16string_view progId, CreateInstanceFn create);
+  // Makes a class of this module creatable under its own class identifier
+  // (T::clsid), created by make<T>(); its objects hold the module lock.
+  template <CreatableClass T>
+  void add(std::u16string_view progId);
   bool contains(const CLSID& clsid) const noexcept;
 
   // Creates an instance of a registered class. REGDB_E_CLASSNOTREG for an unknown class.
@@ -46,26 +51,6 @@ HRESULT createInstance(const CLSID& clsid, const IID& iid, void** out) noexcept;
 // such step, so this only checks the pointer.
 HRESULT runObject(IUnknown* object) noexcept;
 
-// The module's lock count: every control and link argument collection holds a
-// lock from construction to destruction, and clients may lock it explicitly.
-class Module {
- public:
-  static void lock() noexcept;
-  static void unlock() noexcept;
-  static long lockCount() noexcept;
-  // S_OK (0) when nothing holds the module, S_FALSE (1) otherwise.
-  static HRESULT canUnloadNow() noexcept;
-};
-
-// Holds a module lock for the lifetime of its owner.
-class ModuleLock {
- public:
-  ModuleLock() noexcept { Module::lock(); }
-  ModuleLock(const ModuleLock&) noexcept { Module::lock(); }
-  ModuleLock& operator=(const ModuleLock&) noexcept { return *this; }
-  ~ModuleLock() { Module::unlock(); }
-};
-
 // Generic creation function for a class made by make<T>() with no arguments.
 template <class T>
 HRESULT createObject(const IID& iid, void** out) noexcept {
@@ -74,11 +59,14 @@ HRESULT createObject(const IID& iid, void** out) noexcept {
   try {
     ComPtr<T> object = make<T>();
     return object->QueryInterface(iid, out);
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
   } catch (...) {
-    return E_UNEXPECTED;
+    return statusOfCurrentException();
   }
+}
+
+template <CreatableClass T>
+void ClassRegistry::add(std::u16string_view progId) {
+  add(T::clsid, progId, &createObject<T>);
 }
 
 }  // namespace vx

@@ -2,17 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/TextCompare.h"
+
 namespace vx {
-
-namespace detail {
-
-bool equalsIgnoringCase(std::u16string_view a, std::u16string_view b) noexcept {
-  auto lower = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
-}
-
-}  // namespace detail
 
 HRESULT dispatchGetIDsOfNames(std::span<const DispMember> table, std::span<const std::u16string_view> names,
                               DISPID* ids) noexcept {
@@ -20,7 +12,7 @@ HRESULT dispatchGetIDsOfNames(std::span<const DispMember> table, std::span<const
   if (names.empty()) return E_INVALIDARG;
   for (std::size_t i = 0; i < names.size(); ++i) ids[i] = DISPID_UNKNOWN;
   for (const DispMember& m : table) {
-    if (detail::equalsIgnoringCase(m.name, names[0])) {
+    if (equalsNoCase(m.name, names[0])) {
       ids[0] = m.id;
       // Named arguments are not supported: the member is found, its argument names are not.
       return names.size() == 1 ? S_OK : DISP_E_UNKNOWNNAME;

@@ -236,8 +236,6 @@ HRESULT callMember(void* self, std::span<Variant> args, Variant* result) {
   }(std::make_index_sequence<n>{});
 }
 
-bool equalsIgnoringCase(std::u16string_view a, std::u16string_view b) noexcept;
-
 }  // namespace detail
 
 // One row of a dispatch table. `Self` is the interface the table serves (the

@@ -86,24 +86,35 @@ HRESULT getErrorInfo(ComPtr<IErrorInfo>* out) noexcept {
   return *out ? S_OK : S_FALSE;
 }
 
-HRESULT statusFromCurrentException(const IID& iid) noexcept {
+namespace {
+
+// The status of the exception in flight; with `reportAs`, error information
+// naming that interface too.
+HRESULT currentExceptionStatus(const IID* reportAs) noexcept {
   try {
     throw;
   } catch (const AutomationError& e) {
     return e.status();
   } catch (const DispatchError& e) {
-    // A help context without a help file points into the module's own help file.
-    std::u16string_view helpFile = e.helpFile();
-    if (helpFile.empty() && e.helpContext() != 0) helpFile = kModuleHelpFile;
-    report(iid, e.description(), e.source(), helpFile, e.helpContext());
+    if (reportAs) {
+      // A help context without a help file points into the module's own help file.
+      std::u16string_view helpFile = e.helpFile();
+      if (helpFile.empty() && e.helpContext() != 0) helpFile = kModuleHelpFile;
+      report(*reportAs, e.description(), e.source(), helpFile, e.helpContext());
+    }
     return static_cast<HRESULT>(0x80040000u | (static_cast<std::uint32_t>(e.code()) + 0x200u));
   } catch (const std::bad_alloc&) {
-    report(iid, kOutOfMemoryText, kModuleName, {}, 0);
+    if (reportAs) report(*reportAs, kOutOfMemoryText, kModuleName, {}, 0);
     return E_OUTOFMEMORY;
   } catch (...) {
-    report(iid, kInternalFailureText, kModuleName, {}, 0);
+    if (reportAs) report(*reportAs, kInternalFailureText, kModuleName, {}, 0);
     return E_UNEXPECTED;
   }
 }
+
+}  // namespace
+
+HRESULT statusFromCurrentException(const IID& iid) noexcept { return currentExceptionStatus(&iid); }
+HRESULT statusOfCurrentException() noexcept { return currentExceptionStatus(nullptr); }
 
 }  // namespace vx

@@ -96,10 +96,16 @@ inline constexpr std::u16string_view kModuleHelpFile = u"VXServerPage.hlp";
 inline constexpr std::u16string_view kOutOfMemoryText = u"Not enough memory to complete the operation.";
 inline constexpr std::u16string_view kInternalFailureText = u"An unexpected internal failure occurred.";
 
-// Turns the exception in flight into a status, recording error information
-// that names `iid` where the error carries no status of its own. Call only
-// from a catch block.
+// The one mapping of an exception to a status: AutomationError gives its
+// status, DispatchError its dispatch code as a status, std::bad_alloc
+// E_OUTOFMEMORY, anything else E_UNEXPECTED. Call only from a catch block.
+//
+// statusFromCurrentException also leaves error information for the calling
+// thread that names `iid`, where the error carries no status of its own; it is
+// what automation members answer. statusOfCurrentException leaves none, for
+// internal steps whose caller decides what to report.
 HRESULT statusFromCurrentException(const IID& iid) noexcept;
+HRESULT statusOfCurrentException() noexcept;
 
 // Runs `body` (returning an HRESULT) and turns anything it raises into a
 // status. The one guard every automation member uses.

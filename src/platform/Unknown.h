@@ -92,6 +92,17 @@ class ComPtr {
   T* p_ = nullptr;
 };
 
+// Queries `object` for I: E_POINTER when `object` is null or does not offer I
+// (or answers success without an interface), the query's own status when it
+// fails otherwise. The one way to require an interface of an outside object.
+template <class I>
+HRESULT requireInterface(IUnknown* object, ComPtr<I>* out) noexcept {
+  if (!object) return E_POINTER;
+  const HRESULT hr = object->QueryInterface(I::iid, out->putVoid());
+  if (hr == E_NOINTERFACE || (succeeded(hr) && !*out)) return E_POINTER;
+  return hr;
+}
+
 // Counts every live automation object of the process, so that tests can tell
 // that nothing leaked or was freed twice.
 class LiveObjects {
@@ -138,9 +149,48 @@ struct FirstOf {
 
 }  // namespace detail
 
+// The module's lock count: while it is not 0 the module must not be unloaded.
+// Every object of a creatable class holds one lock from construction to
+// destruction (see Implements), and clients may lock it explicitly.
+class Module {
+ public:
+  static void lock() noexcept;
+  static void unlock() noexcept;
+  static long lockCount() noexcept;
+  // S_OK (0) when nothing holds the module, S_FALSE (1) otherwise.
+  static HRESULT canUnloadNow() noexcept;
+};
+
+// Holds a module lock for the lifetime of its owner.
+class ModuleLock {
+ public:
+  ModuleLock() noexcept { Module::lock(); }
+  ModuleLock(const ModuleLock&) noexcept { Module::lock(); }
+  ModuleLock& operator=(const ModuleLock&) noexcept { return *this; }
+  ~ModuleLock() { Module::unlock(); }
+};
+
+// A class that clients create through the class registry declares its class
+// identifier as `static constexpr CLSID clsid` (ClassRegistry::add<T> registers
+// it under that identifier). Its objects hold the module lock while they live,
+// so that the module is not unloaded under a client. A creatable class that
+// must not hold it opts out with `static constexpr bool kHoldsModuleLock = false`.
+template <class T>
+concept CreatableClass = requires { T::clsid; };
+
+template <class T>
+constexpr bool holdsModuleLock() noexcept {
+  if constexpr (requires { T::kHoldsModuleLock; }) {
+    return CreatableClass<T> && T::kHoldsModuleLock;
+  } else {
+    return CreatableClass<T>;
+  }
+}
+
 // Gives Derived the IUnknown members for the listed interfaces, written once.
 // Objects are created only by make<T>() and destroyed by their last Release;
 // concrete classes keep their destructors non-public (checked in make<T>).
+// Objects of a creatable class hold the module lock (see CreatableClass).
 template <class Derived, class... Interfaces>
 class Implements : public Interfaces..., private LiveObjects {
  public:
@@ -172,11 +222,18 @@ class Implements : public Interfaces..., private LiveObjects {
   std::uint32_t refCount() const noexcept { return refs_; }
 
  protected:
-  Implements() = default;
-  virtual ~Implements() = default;
+  // Derived is complete here: constructors are instantiated where Derived's
+  // own constructor is defined.
+  Implements() noexcept : holdsModuleLock_(holdsModuleLock<Derived>()) {
+    if (holdsModuleLock_) Module::lock();
+  }
+  virtual ~Implements() {
+    if (holdsModuleLock_) Module::unlock();
+  }
 
  private:
   std::uint32_t refs_ = 1;  // the reference handed out by make<T>()
+  const bool holdsModuleLock_;
 };
 
 // The one way to create an automation object. The object starts with one

@@ -9,6 +9,7 @@
 #include "host/HostInterfaces.h"
 #include "host/PageServices.h"
 #include "model/ModelTestSupport.h"
+#include "platform/TextCompare.h"
 
 namespace vx {
 namespace {
@@ -61,7 +62,7 @@ class FakeElement final : public Implements<FakeElement, IHTMLElement> {
   // Attribute names compare without regard to case, as in the editor's tree.
   std::vector<std::pair<std::u16string, std::u16string>>::iterator find(std::u16string_view name) {
     return std::find_if(attributes.begin(), attributes.end(),
-                        [&](const auto& a) { return detail::equalsIgnoringCase(a.first, name); });
+                        [&](const auto& a) { return equalsNoCase(a.first, name); });
   }
 };
 
@@ -95,7 +96,7 @@ class FakeTree final : public Implements<FakeTree, IHTMLTreeExpert> {
   HRESULT FindNodesWithAttribute(const BStr&, IHTMLNodeEnumerator**) noexcept override { return E_NOTIMPL; }
   HRESULT FindNode(const BStr& tagName, std::int32_t, IHTMLNode** node) noexcept override {
     *node = nullptr;
-    if (!body || !detail::equalsIgnoringCase(tagName.view(), u"BODY")) return E_FAIL;
+    if (!body || !equalsNoCase(tagName.view(), u"BODY")) return E_FAIL;
     *node = ComPtr<IHTMLNode>(body).detach();
     return S_OK;
   }

@@ -141,6 +141,26 @@ TEST(Automation, LateBoundCallsRejectBadCalls) {
   }
 }
 
+// Classes a client creates through the registry: one holds the module while it
+// lives, one opts out of that explicitly.
+class CreatableThing final : public Implements<CreatableThing, IOther> {
+ public:
+  static constexpr CLSID clsid = GUID::parse("{11111111-2222-3333-4444-999999999991}");
+
+ private:
+  ~CreatableThing() override = default;
+  friend class Implements<CreatableThing, IOther>;
+};
+class LockFreeThing final : public Implements<LockFreeThing, IOther> {
+ public:
+  static constexpr CLSID clsid = GUID::parse("{11111111-2222-3333-4444-999999999992}");
+  static constexpr bool kHoldsModuleLock = false;
+
+ private:
+  ~LockFreeThing() override = default;
+  friend class Implements<LockFreeThing, IOther>;
+};
+
 TEST(Automation, ClassRegistryCreatesByClassAndProgIdAndCountsModuleLocks) {
   static constexpr CLSID kClsid = GUID::parse("{11111111-2222-3333-4444-888888888888}");
   ClassRegistry::instance().add(kClsid, u"Test.Counter.1", &createObject<Counter>);
@@ -158,6 +178,22 @@ TEST(Automation, ClassRegistryCreatesByClassAndProgIdAndCountsModuleLocks) {
   {
     ModuleLock lock;
     EXPECT_EQ(Module::canUnloadNow(), S_FALSE);
+  }
+  EXPECT_EQ(Module::lockCount(), locks);
+
+  // A class with a class identifier holds the module per live object, however
+  // it is made; a class without one (Counter) or one that opts out does not.
+  ClassRegistry::instance().add<CreatableThing>(u"Test.Creatable.1");
+  ClassRegistry::instance().add<LockFreeThing>(u"Test.LockFree.1");
+  {
+    ComPtr<IOther> first;
+    ASSERT_EQ(ClassRegistry::instance().create(CreatableThing::clsid, &first), S_OK);
+    const ComPtr<CreatableThing> second = make<CreatableThing>();
+    EXPECT_EQ(Module::lockCount(), locks + 2);
+    ComPtr<IOther> free;
+    ASSERT_EQ(ClassRegistry::instance().create(LockFreeThing::clsid, &free), S_OK);
+    const ComPtr<Counter> counter = make<Counter>();
+    EXPECT_EQ(Module::lockCount(), locks + 2);
   }
   EXPECT_EQ(Module::lockCount(), locks);
 }
