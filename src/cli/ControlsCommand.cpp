@@ -12,7 +12,7 @@
 #include "cli/GeneratedPage.h"
 #include "controls/ControlKind.h"
 #include "controls/FormControlList.h"
-#include "controls/HostDocument.h"
+#include "hostapi/HostDocument.h"
 #include "host/PageServices.h"
 #include "platform/ErrorInfo.h"
 

@@ -9,7 +9,7 @@
 #include <utf8.h>
 
 #include "cli/CliSupport.h"
-#include "control/ModuleClasses.h"
+#include "module/ModuleClasses.h"
 #include "control/ServerPageCtrl.h"
 
 namespace vx::cli {

@@ -11,7 +11,7 @@
 #include "control/PageGenerationSupport.h"
 #include "control/PageSettings.h"
 #include "control/ServerPageCtrl.h"
-#include "host/MarkupEscaping.h"
+#include "hostapi/MarkupEscaping.h"
 
 namespace vx {
 

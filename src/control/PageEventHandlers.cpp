@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "controls/HostDocument.h"
+#include "hostapi/HostDocument.h"
 
 namespace vx {
 

@@ -7,7 +7,7 @@
 // absent attribute, and the results of the attribute edits are not looked at.
 // They raise OutputExhausted when the text cannot grow and std::bad_alloc when
 // a host call's string cannot be made.
-#include "host/HostInterfaces.h"
+#include "hostapi/HostInterfaces.h"
 #include "platform/TextBuilder.h"
 
 namespace vx {

@@ -2,7 +2,7 @@
 
 #include "control/PageGenerationSupport.h"
 #include "control/ServerPageCtrl.h"
-#include "controls/HostDocument.h"
+#include "hostapi/HostDocument.h"
 
 namespace vx {
 

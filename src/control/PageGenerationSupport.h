@@ -6,7 +6,7 @@
 
 #include "control/ServerPageInterfaces.h"
 #include "controls/FormControlList.h"
-#include "host/HostInterfaces.h"
+#include "hostapi/HostInterfaces.h"
 #include "platform/ErrorInfo.h"
 #include "platform/TextBuilder.h"
 

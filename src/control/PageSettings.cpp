@@ -1,6 +1,6 @@
 #include "control/PageSettings.h"
 
-#include "controls/HostDocument.h"
+#include "hostapi/HostDocument.h"
 
 namespace vx {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "host/HostInterfaces.h"
+#include "hostapi/HostInterfaces.h"
 
 namespace vx {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "controls/HostDocument.h"
+#include "hostapi/HostDocument.h"
 
 namespace vx {
 

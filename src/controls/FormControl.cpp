@@ -1,6 +1,6 @@
 #include "controls/FormControl.h"
 
-#include "controls/HostDocument.h"
+#include "hostapi/HostDocument.h"
 
 namespace vx {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/HostInterfaces.h"
+#include "hostapi/HostInterfaces.h"
 #include "platform/TextBuilder.h"
 
 namespace vx {

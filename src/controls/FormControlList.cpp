@@ -1,7 +1,7 @@
 #include "controls/FormControlList.h"
 
 #include "controls/ControlKind.h"
-#include "controls/HostDocument.h"
+#include "hostapi/HostDocument.h"
 #include "platform/ErrorInfo.h"
 
 namespace vx {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "controls/FormControl.h"
-#include "host/HostInterfaces.h"
+#include "hostapi/HostInterfaces.h"
 #include "platform/TextBuilder.h"
 
 namespace vx {

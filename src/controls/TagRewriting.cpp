@@ -10,7 +10,7 @@
 
 #include "controls/ControlKind.h"
 #include "controls/FormControl.h"
-#include "controls/HostDocument.h"
+#include "hostapi/HostDocument.h"
 
 namespace vx {
 

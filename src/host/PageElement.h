@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/HostInterfaces.h"
+#include "hostapi/HostInterfaces.h"
 #include "host/HtmlDocument.h"
 #include "host/PageDocument.h"
 

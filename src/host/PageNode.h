@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "host/HostInterfaces.h"
+#include "hostapi/HostInterfaces.h"
 #include "host/HtmlDocument.h"
 #include "host/PageDocument.h"
 #include "host/PageElement.h"

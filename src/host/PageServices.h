@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "host/HostInterfaces.h"
+#include "hostapi/HostInterfaces.h"
 #include "host/HtmlDocument.h"
 #include "host/PageDocument.h"
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "host/HostInterfaces.h"
+#include "hostapi/HostInterfaces.h"
 
 namespace vx {
 

@@ -21,7 +21,7 @@
 
 #include <memory>
 
-#include "host/HostInterfaces.h"
+#include "hostapi/HostInterfaces.h"
 #include "host/PageDocument.h"
 
 namespace vx {

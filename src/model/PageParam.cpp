@@ -1,6 +1,6 @@
 #include "model/PageParam.h"
 
-#include "host/MarkupEscaping.h"
+#include "hostapi/MarkupEscaping.h"
 #include "model/ModelTextWriter.h"
 #include "platform/Properties.h"
 

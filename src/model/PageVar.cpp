@@ -1,6 +1,6 @@
 #include "model/PageVar.h"
 
-#include "host/MarkupEscaping.h"
+#include "hostapi/MarkupEscaping.h"
 #include "model/ModelTextWriter.h"
 #include "model/ModelVocabulary.h"
 #include "platform/Properties.h"

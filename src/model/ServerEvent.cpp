@@ -1,6 +1,6 @@
 #include "model/ServerEvent.h"
 
-#include "host/HostInterfaces.h"
+#include "hostapi/HostInterfaces.h"
 #include "platform/Properties.h"
 
 namespace vx {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "control/EmbeddingInterfaceIds.h"
-#include "control/ModuleClasses.h"
+#include "module/ModuleClasses.h"
 
 namespace vx {
 namespace {

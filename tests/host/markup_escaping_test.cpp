@@ -1,4 +1,4 @@
-#include "host/MarkupEscaping.h"
+#include "hostapi/MarkupEscaping.h"
 
 #include <gtest/gtest.h>
 

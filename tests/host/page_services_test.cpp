@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/HostInterfaces.h"
+#include "hostapi/HostInterfaces.h"
 #include "host/PageServices.h"
 #include "platform/ClassRegistry.h"
 #include "PageTreeTestSupport.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/HostInterfaces.h"
+#include "hostapi/HostInterfaces.h"
 #include "host/PageServices.h"
 #include "model/ModelTestSupport.h"
 #include "platform/TextCompare.h"

@@ -1,4 +1,4 @@
-#include "control/ModuleClasses.h"
+#include "module/ModuleClasses.h"
 
 #include "control/ServerPageCtrl.h"
 #include "platform/ClassRegistry.h"

@@ -1,4 +1,4 @@
-#include "controls/HostDocument.h"
+#include "hostapi/HostDocument.h"
 
 #include "platform/ClassRegistry.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/HostInterfaces.h"
+#include "hostapi/HostInterfaces.h"
 #include "platform/ErrorInfo.h"
 
 namespace vx {
