@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz and runs each for a
-# bounded time: the page tree fuzzer over fuzz/corpus, the model text fuzzer
-# over fuzz/model_corpus.
+# bounded time: the page tree fuzzer seeded with the test suite's page fixtures
+# (tests/data/html, tests/data/pages, tests/data/controls) and the few seeds of
+# its own in fuzz/corpus, the model text fuzzer over fuzz/model_corpus.
 #   scripts/run-fuzz.sh [seconds]     (per target; default 60)
 # New inputs go to build-fuzz/corpus and build-fuzz/model_corpus, crashes to
-# build-fuzz/crash-*; the seed corpora in fuzz/ are only read.
+# build-fuzz/crash-*; the seeds are only read.
 set -euo pipefail
 
 seconds="${1:-60}"
@@ -15,10 +16,13 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DVX_FUZZ=ON -DVX_BUILD_TESTS=
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j2 --target page_tree_fuzz model_text_fuzz
 
-run() {  # fuzzer, seed corpus, working corpus
-  mkdir -p "$3"
-  "$build/$1" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$build/" "$3" "$2"
+run() {  # fuzzer, working corpus, seed folders...
+  local fuzzer="$1" corpus="$2"
+  shift 2
+  mkdir -p "$corpus"
+  "$build/$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$build/" "$corpus" "$@"
 }
-run page_tree_fuzz "$root/fuzz/corpus" "$build/corpus"
-run model_text_fuzz "$root/fuzz/model_corpus" "$build/model_corpus"
+run page_tree_fuzz "$build/corpus" "$root/fuzz/corpus" "$root/tests/data/html" "$root/tests/data/pages" \
+  "$root/tests/data/controls/rewrite" "$root/tests/data/controls/body"
+run model_text_fuzz "$build/model_corpus" "$root/fuzz/model_corpus"

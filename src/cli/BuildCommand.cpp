@@ -148,7 +148,10 @@ int runBuild(const BuildOptions& options) {
 Command addBuildCommand(CLI::App& app) {
   auto options = std::make_shared<BuildOptions>();
   CLI::App* command = app.add_subcommand("build", "Generate a page's server code and write one deployable page");
-  addTargetOption(*command, options->target, true);
+  addTargetOption(
+      *command, [options](ScriptTarget target) { options->target = target; },
+      "Script target: jsp, or js for server JavaScript")
+      ->required();
   command->add_option("--model", options->model, "Object model text of the page, UTF-8 (default: an empty model)");
   command->add_option("--import", options->importPackage,
                       "JSP only: import this Java package (the runtime classes) into the page");

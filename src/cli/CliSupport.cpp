@@ -194,6 +194,15 @@ bool readModelFile(const std::string& path, std::u16string& text, std::string& e
   return true;
 }
 
+nlohmann::ordered_json readStopJson(std::u16string_view text, std::size_t position) {
+  const TextLocation where = locate(text, position);
+  return {{"position", position}, {"line", where.line}, {"column", where.column}};
+}
+
+std::string jsonLine(const nlohmann::ordered_json& object) {
+  return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
 std::string modelReadFailure(const std::string& path, std::u16string_view text, HRESULT status,
                              std::size_t position) {
   const TextLocation where = locate(text, position);

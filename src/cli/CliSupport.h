@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Status.h"
 
 namespace vx::cli {
@@ -56,6 +58,14 @@ TextLocation locate(std::u16string_view text, std::size_t offset);
 void reportError(std::string_view message);
 // Reports the message and answers kExitUsage, for bad input or output.
 int usageError(std::string_view message);
+
+// Where reading a model text stopped, as JSON: {"position": N, "line": L,
+// "column": C}; the one form every subcommand reports it in.
+nlohmann::ordered_json readStopJson(std::u16string_view text, std::size_t position);
+
+// One JSON object on one line, as the subcommands print it: characters that
+// are not valid UTF-8 come out as U+FFFD.
+std::string jsonLine(const nlohmann::ordered_json& object);
 
 // "PATH:LINE:COLUMN: reading the model failed with status S at offset N" for
 // a model text whose Read stopped at `position`.

@@ -12,9 +12,7 @@
 #include "cli/GeneratedPage.h"
 #include "controls/ControlKind.h"
 #include "controls/FormControlList.h"
-#include "hostapi/HostDocument.h"
 #include "host/PageServices.h"
-#include "platform/ErrorInfo.h"
 
 namespace vx::cli {
 namespace {
@@ -24,33 +22,17 @@ struct ControlsOptions {
   std::string page;
 };
 
-std::string kindLabel(const CFormControl& control, ControlKind kind) {
-  switch (kind) {
-    case ControlKind::Text: return "text";
-    case ControlKind::Hidden: return "hidden";
-    case ControlKind::Password: return "password";
-    case ControlKind::InputButton: return "input button";
-    case ControlKind::CheckBox: return "checkbox";
-    case ControlKind::RadioGroup: return "radio group of " + std::to_string(1 + control.groupMembers().size());
-    case ControlKind::Image: return "image";
-    case ControlKind::File: return "file";
-    case ControlKind::OtherInput: return "other input";
-    case ControlKind::Button: return "button";
-    case ControlKind::TextArea: return "textarea";
-    case ControlKind::Select: return "select";
-    case ControlKind::Link: return "link";
-    case ControlKind::StaticText: return "static text";
-    case ControlKind::Tabula: return "tabula";
-    case ControlKind::Unknown: return "unknown";
-  }
-  return "unknown";
+std::string kindLabel(const CFormControl& control) {
+  std::string label(controlKindInfo(control.kind).label);
+  if (control.kind == ControlKind::RadioGroup) label += " of " + std::to_string(1 + control.groupMembers.size());
+  return label;
 }
 
 // The server JavaScript column: the class created, the creation function
 // that makes the control, or "-" when the target creates nothing.
-std::string javaScriptClass(const ControlKindClasses& classes, const std::string& name) {
-  if (classes.jsFactory) return name + "___Create()";
-  return classes.js ? toUtf8(*classes.js) : "-";
+std::string javaScriptClass(const ControlKindInfo& kind, const std::string& name) {
+  if (kind.jsFactory) return name + "___Create()";
+  return kind.jsClass ? toUtf8(*kind.jsClass) : "-";
 }
 
 using Row = std::vector<std::string>;
@@ -83,11 +65,10 @@ int runControls(const ControlsOptions& options) {
     reportError("'" + options.page + "' is too large for the page tree");
     return kExitUsage;
   }
-  // The records are the same for both targets; the JSP kind is used unless
-  // only server JavaScript is asked for.
-  const bool jsp = options.target != ScriptTarget::JavaScript;
+  // The records are the same for both targets.
   std::unique_ptr<CFormControlList> list;
-  const HRESULT status = CFormControlList::create(page.treeExpert.get(), page.tagList.get(), jsp, nullptr, &list);
+  const HRESULT status = CFormControlList::create(page.treeExpert.get(), page.tagList.get(),
+                                                  options.target.value_or(ScriptTarget::Jsp), PageModelView(), &list);
   if (failed(status)) {
     reportError("finding the controls of '" + options.page + "' failed with status " + formatStatus(status));
     return kExitFailureStatus;
@@ -97,25 +78,16 @@ int runControls(const ControlsOptions& options) {
   if (options.target != ScriptTarget::JavaScript) header.push_back("JSP CLASS");
   if (options.target != ScriptTarget::Jsp) header.push_back("JS CLASS");
   std::vector<Row> rows = {header};
-  try {
-    for (const auto* records : {&list->controls(), &list->tabulaObjects()}) {
-      for (const std::unique_ptr<CFormControl>& control : *records) {
-        const std::optional<std::u16string> name = GetControlName(*control);
-        const std::optional<std::u16string> tag = readTagName(control->requiredElement());
-        const ControlKind kind = controlKind(*control);
-        const ControlKindClasses& classes = controlKindClasses(kind);
-        const std::string nameText = name ? toUtf8(*name) : std::string();
-        Row row = {name ? (name->empty() ? "\"\"" : nameText) : "(none)", tag ? toUtf8(*tag) : "(none)",
-                   kindLabel(*control, kind)};
-        if (options.target != ScriptTarget::JavaScript) row.push_back(toUtf8(classes.jsp));
-        if (options.target != ScriptTarget::Jsp) row.push_back(javaScriptClass(classes, nameText));
-        rows.push_back(std::move(row));
-      }
-    }
-  } catch (const AutomationError& e) {
-    reportError("reading the controls of '" + options.page + "' failed with status " + formatStatus(e.status()));
-    return kExitFailureStatus;
-  }
+  list->forEachControl([&](const ControlSite& site) {
+    const CFormControl& control = site.control;
+    const ControlKindInfo& kind = controlKindInfo(control.kind);
+    const std::string nameText = control.name ? toUtf8(*control.name) : std::string();
+    Row row = {control.name ? (control.name->empty() ? "\"\"" : nameText) : "(none)",
+               control.tagName ? toUtf8(*control.tagName) : "(none)", kindLabel(control)};
+    if (options.target != ScriptTarget::JavaScript) row.push_back(toUtf8(kind.jspClass));
+    if (options.target != ScriptTarget::Jsp) row.push_back(javaScriptClass(kind, nameText));
+    rows.push_back(std::move(row));
+  });
   if (!writeOutput("", alignedColumns(rows), error)) return usageError(error);
   return kExitOk;
 }
@@ -126,13 +98,9 @@ Command addControlsCommand(CLI::App& app) {
   auto options = std::make_shared<ControlsOptions>();
   CLI::App* command =
       app.add_subcommand("controls", "List the form controls of a page in generation order, with their runtime classes");
-  command->add_option_function<std::string>(
-      "--target",
-      [options](const std::string& value) {
-        options->target = value == "jsp" ? ScriptTarget::Jsp : ScriptTarget::JavaScript;
-      },
-      "Show the runtime class of this target only: jsp or js (default: both)")
-      ->check(CLI::IsMember({"jsp", "js"}));
+  addTargetOption(
+      *command, [options](ScriptTarget target) { options->target = target; },
+      "Show the runtime class of this target only: jsp or js (default: both)");
   command->add_option("PAGE", options->page, "HTML page, UTF-8")->required();
   return {command, [options] { return runControls(*options); }};
 }

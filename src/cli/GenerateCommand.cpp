@@ -76,8 +76,7 @@ int runGenerate(const GenerateOptions& options) {
     answer["script"] = toUtf8(generated.script);
     answer["page"] = generated.page.html();
     std::string error;
-    const std::string text = answer.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    if (!writeOutput("", text, error)) return usageError(error);
+    if (!writeOutput("", jsonLine(answer), error)) return usageError(error);
   } else if (succeeded(generated.status)) {
     if (const int exitCode = writeFiles(options, generated); exitCode != kExitOk) return exitCode;
   }
@@ -94,7 +93,10 @@ Command addGenerateCommand(CLI::App& app) {
   auto options = std::make_shared<GenerateOptions>();
   CLI::App* command = app.add_subcommand(
       "generate", "Generate the server code of a page: JSP declaration and script texts, or server JavaScript");
-  addTargetOption(*command, options->target, true);
+  addTargetOption(
+      *command, [options](ScriptTarget target) { options->target = target; },
+      "Script target: jsp, or js for server JavaScript")
+      ->required();
   command->add_option("--model", options->model, "Object model text of the page, UTF-8 (default: an empty model)");
   command->add_option("--page-name", options->pageName,
                       "Page name passed to the JSP page (default: the page's file name)");

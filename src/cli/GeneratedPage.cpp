@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -24,13 +23,16 @@ std::u16string argumentText(const std::string& bytes) {
 
 }  // namespace
 
-void addTargetOption(CLI::App& command, ScriptTarget& target, bool required) {
-  static const std::map<std::string, ScriptTarget> targets = {{"jsp", ScriptTarget::Jsp},
-                                                              {"js", ScriptTarget::JavaScript}};
-  CLI::Option* option =
-      command.add_option("--target", target, "Script target: jsp, or js for server JavaScript")
-          ->transform(CLI::CheckedTransformer(targets));
-  if (required) option->required();
+CLI::Option* addTargetOption(CLI::App& command, std::function<void(ScriptTarget)> chosen,
+                             const std::string& description) {
+  return command
+      .add_option_function<std::string>(
+          "--target",
+          [chosen = std::move(chosen)](const std::string& value) {
+            chosen(value == "jsp" ? ScriptTarget::Jsp : ScriptTarget::JavaScript);
+          },
+          description)
+      ->check(CLI::IsMember({"jsp", "js"}));
 }
 
 int generatePage(const GenerationRequest& request, bool json, GeneratedPage& result) {
@@ -46,13 +48,10 @@ int generatePage(const GenerationRequest& request, bool json, GeneratedPage& res
   const HRESULT readStatus = control->Read(BStr(modelText));
   if (failed(readStatus)) {
     const std::size_t position = control->lastReadPosition();
-    const TextLocation where = locate(modelText, position);
     if (json) {
       const nlohmann::ordered_json answer = {{"status", formatStatus(readStatus)},
-                                             {"model", {{"position", position},
-                                                        {"line", where.line},
-                                                        {"column", where.column}}}};
-      std::cout << answer.dump() << '\n';
+                                             {"model", readStopJson(modelText, position)}};
+      std::cout << jsonLine(answer);
     }
     reportError(modelReadFailure(request.modelPath, modelText, readStatus, position));
     return kExitFailureStatus;

@@ -2,20 +2,22 @@
 // What `vxsp generate` and `vxsp build` share: reading a page and its object
 // model, and running one of the control's generators over the page tree, as
 // the editor does when it saves a page.
+#include <functional>
 #include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "host/PageServices.h"
+#include "model/GenerationSections.h"
 #include "platform/Status.h"
 
 namespace vx::cli {
 
-enum class ScriptTarget { Jsp, JavaScript };
-
-// Adds the required option "--target jsp|js" storing into `target`.
-void addTargetOption(CLI::App& command, ScriptTarget& target, bool required);
+// Adds the option "--target jsp|js" (js: server JavaScript), which hands the
+// chosen target to `chosen`. The one parser of a target on the command line.
+CLI::Option* addTargetOption(CLI::App& command, std::function<void(ScriptTarget)> chosen,
+                             const std::string& description);
 
 struct GenerationRequest {
   ScriptTarget target = ScriptTarget::Jsp;

@@ -34,20 +34,14 @@ int runModel(const ModelOptions& options) {
   }
 
   const std::size_t position = control->lastReadPosition();
-  const TextLocation where = locate(text, position);
   std::string out;
   if (options.json) {
     nlohmann::ordered_json result = {{"status", formatStatus(readStatus)}, {"text", toUtf8(written.view())}};
-    if (failed(readStatus)) {
-      result["position"] = position;
-      result["line"] = where.line;
-      result["column"] = where.column;
-    }
-    out = result.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    if (failed(readStatus)) result.update(readStopJson(text, position));
+    out = jsonLine(result);
   } else {
-    out = toUtf8(written.view());
+    out = toUtf8(written.view()) + '\n';
   }
-  out += '\n';
   if (!writeOutput(options.output, out, error)) return usageError(error);
   if (failed(readStatus)) {
     if (!options.json) {

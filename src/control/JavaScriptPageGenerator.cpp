@@ -20,30 +20,31 @@ class JavaScriptPageGenerator {
  public:
   JavaScriptPageGenerator(const CVXServerPageCtrl& control, const PageAccess& page, CFormControlList& controls,
                           TextBuilder& out)
-      : control_(control), page_(page), controls_(controls), out_(out) {}
+      : page_(page), controls_(controls), contributors_(control, controls), out_(out) {}
 
-  // The text, then the body step; the status that ends the call.
+  // The text, then the body step; the status that ends the call. The
+  // sections are asked for in the order they stand in the text.
   HRESULT run() {
     writeDeclarations();
     writeCreateObjectModel();
     writeVariableFunctions();
     emitJavaScriptPageEventHandlers(out_, *page_.body);
-    controls_.EmitControlEventsJS(out_);
+    ask(&JavaScriptSections::jsControlEvents);
     out_.append(
         u"vxPage = vxGetServerPage(document.name);\r\n"
         u"vxPage.RunServerEventModel();\r\n");
-    return controls_.InsertBodyCodeJS();
+    return controls_.insertBodyCode();
   }
 
  private:
-  void emitPhase(int phase) { emitJavaScriptPhase(out_, phase, control_, controls_); }
+  void ask(void (JavaScriptSections::*section)(TextBuilder&)) { contributors_.ask(section, out_); }
 
   void writeDeclarations() {
     out_.format(u"\t// VXServerPage Version %d.%d\r\n", kTypeLibMajor, kTypeLibMinor);
     out_.append(
         u"\t// variable declarations\r\n"
         u"\tvar vxPage;\r\n");
-    emitPhase(0);
+    ask(&JavaScriptSections::jsDeclarations);
   }
 
   // Unlike JSP, a setting that is not set writes nothing, and the
@@ -74,22 +75,22 @@ class JavaScriptPageGenerator {
         out_.append(u"\tthis.showErrorsOnPage = false;\r\n");
         break;
     }
-    emitPhase(2);
+    ask(&JavaScriptSections::jsCreateObjectModel);
     out_.append(u"}\r\n");
   }
 
   void writeVariableFunctions() {
     out_.append(u"\r\nfunction vxPage___InitializeVariables() {\r\n");
-    emitPhase(3);
+    ask(&JavaScriptSections::jsInitialize);
     out_.append(u"}\r\n");
     out_.append(u"\r\nfunction vxPage___SaveVariables() {\r\n");
-    emitPhase(4);
+    ask(&JavaScriptSections::jsSave);
     out_.append(u"}\r\n");
   }
 
-  const CVXServerPageCtrl& control_;
   const PageAccess& page_;
   CFormControlList& controls_;
+  const SectionContributors<JavaScriptSections> contributors_;
   TextBuilder& out_;
 };
 
@@ -103,7 +104,9 @@ HRESULT generateJavaScriptPage(CVXServerPageCtrl& control, IUnknown* htmlTreeExp
   PageAccess page;
   if (const HRESULT hr = obtainPageAccess(htmlTreeExpert, &page); failed(hr)) return hr;
   std::unique_ptr<CFormControlList> controls;
-  if (const HRESULT hr = CFormControlList::create(htmlTreeExpert, tagList, false, &control, &controls); failed(hr)) {
+  if (const HRESULT hr =
+          createControlsCollection(control, htmlTreeExpert, tagList, ScriptTarget::JavaScript, &controls);
+      failed(hr)) {
     return hr;
   }
 

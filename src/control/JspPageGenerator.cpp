@@ -21,9 +21,11 @@ class JspPageGenerator {
  public:
   JspPageGenerator(const CVXServerPageCtrl& control, const PageAccess& page, CFormControlList& controls,
                    TextBuilder& declaration, TextBuilder& script)
-      : control_(control), page_(page), controls_(controls), declaration_(declaration), script_(script) {}
+      : page_(page), controls_(controls), contributors_(control, controls), declaration_(declaration),
+        script_(script) {}
 
-  // Both texts, then the body step; the status that ends the call.
+  // Both texts, then the body step; the status that ends the call. The
+  // sections are asked for in the order they stand in the declaration text.
   HRESULT run(const BStr& pageName) {
     writePageScope();
     writeClassHeaderAndFields();
@@ -33,29 +35,27 @@ class JspPageGenerator {
     emitJspPageEventHandlers(declaration_, *page_.body);
     writeClassEndAndFactory();
     writeScript(pageName);
-    return controls_.InsertBodyCodeJSP();
+    return controls_.insertBodyCode();
   }
 
  private:
-  void emitPhase(int phase, unsigned contributors) {
-    emitJspPhase(declaration_, phase, contributors, control_, controls_);
-  }
+  void ask(void (JspSections::*section)(TextBuilder&)) { contributors_.ask(section, declaration_); }
 
-  // Declarations ahead of the page class (variables have none), then the
-  // version of the object model the page was generated for.
+  // Declarations ahead of the page class, then the version of the object
+  // model the page was generated for.
   void writePageScope() {
     declaration_.append(
         u"\r\n"
         u"// variable declarations\r\n"
         u"\r\n");
-    emitPhase(1, kAskParameters | kAskComponentObjects | kAskControls);
+    ask(&JspSections::jspPageScope);
     declaration_.append(u"\r\n");
     declaration_.format(u"// VXServerPage Version %d.%d\r\n", kTypeLibMajor, kTypeLibMinor);
   }
 
   void writeClassHeaderAndFields() {
     declaration_.append(u"class VXServerPageJSPClass extends VXServerPage {\r\n");
-    emitPhase(0, kAskEveryone);
+    ask(&JspSections::jspFields);
     declaration_.append(
         u"\tVXServerPageJSPClass vxPage;\r\n"
         u"\r\n"
@@ -93,7 +93,7 @@ class JspPageGenerator {
             u"\t\tshowErrorsAtTop = false;\r\n");
         break;
     }
-    emitPhase(2, kAskEveryone);
+    ask(&JspSections::jspCreateObjectModel);
     declaration_.append(u"\t}\r\n");
   }
 
@@ -101,24 +101,24 @@ class JspPageGenerator {
   // unlike the others, so that regenerated pages stay identical to earlier ones.
   void writeVariableMethods() {
     declaration_.append(u"\tpublic void __InitializeVariables() {\r\n");
-    emitPhase(3, kAskEveryone);
+    ask(&JspSections::jspInitialize);
     declaration_.append(u"\t}\r\n");
     declaration_.append(u"\tpublic void __SaveVariables() {\r\n");
-    emitPhase(4, kAskEveryone);
+    ask(&JspSections::jspSave);
     declaration_.append(u"\t}\r\n");
     declaration_.append(u"\tpublic void __UpdateParameters(){\r\n");
-    emitPhase(6, kAskParameters);
+    ask(&JspSections::jspUpdateParameters);
     declaration_.append(u"\t}\r\n");
     declaration_.append(u"\tpublic void __UpdateVariables(){\r\n");
-    emitPhase(7, kAskVariables);
+    ask(&JspSections::jspUpdateVariables);
     declaration_.append(u"\t}\r\n");
   }
 
   void writeControlFactories() {
     declaration_.append(u"\t// create web tabula\r\n");
-    emitPhase(8, kAskControls);
+    ask(&JspSections::jspTabulaFactories);
     declaration_.append(u"\t// create 4GL link\r\n");
-    emitPhase(9, kAskControls);
+    ask(&JspSections::jspLinkFactories);
   }
 
   void writeClassEndAndFactory() {
@@ -172,9 +172,9 @@ class JspPageGenerator {
     return escapeMbcsValueOnlyDigit(name.view());
   }
 
-  const CVXServerPageCtrl& control_;
   const PageAccess& page_;
   CFormControlList& controls_;
+  const SectionContributors<JspSections> contributors_;
   TextBuilder& declaration_;
   TextBuilder& script_;
 };
@@ -190,7 +190,8 @@ HRESULT generateJspPage(CVXServerPageCtrl& control, IUnknown* htmlTreeExpert, IU
   PageAccess page;
   if (const HRESULT hr = obtainPageAccess(htmlTreeExpert, &page); failed(hr)) return hr;
   std::unique_ptr<CFormControlList> controls;
-  if (const HRESULT hr = CFormControlList::create(htmlTreeExpert, tagList, true, &control, &controls); failed(hr)) {
+  if (const HRESULT hr = createControlsCollection(control, htmlTreeExpert, tagList, ScriptTarget::Jsp, &controls);
+      failed(hr)) {
     return hr;
   }
 

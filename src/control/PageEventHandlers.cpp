@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "hostapi/HostDocument.h"
+#include "model/GenerationSections.h"
 
 namespace vx {
 
@@ -67,14 +68,12 @@ void appendIndentedScript(TextBuilder& out, std::u16string_view script) {
   out.append(script.substr(runStart));
 }
 
-enum class Target { Jsp, JavaScript };
-
-void emitPageEventHandlers(TextBuilder& out, IHTMLElement& body, Target target) {
+void emitPageEventHandlers(TextBuilder& out, IHTMLElement& body, ScriptTarget target) {
   appendOnLoadCall(body);
   for (const PageEvent& event : kPageEvents) {
     const std::optional<std::u16string> script = readAttribute(body, event.name);
     if (!script) continue;  // a present but empty script still gets its handler
-    if (target == Target::Jsp) {
+    if (target == ScriptTarget::Jsp) {
       out.format(u"\tpublic %s { // {{ EVENT(\"window\",\"%s\")\r\n", event.jspSignature, event.name);
       appendIndentedScript(out, *script);
       out.append(u"\r\n\t} // }}\r\n");
@@ -90,11 +89,11 @@ void emitPageEventHandlers(TextBuilder& out, IHTMLElement& body, Target target) 
 }  // namespace
 
 void emitJspPageEventHandlers(TextBuilder& out, IHTMLElement& body) {
-  emitPageEventHandlers(out, body, Target::Jsp);
+  emitPageEventHandlers(out, body, ScriptTarget::Jsp);
 }
 
 void emitJavaScriptPageEventHandlers(TextBuilder& out, IHTMLElement& body) {
-  emitPageEventHandlers(out, body, Target::JavaScript);
+  emitPageEventHandlers(out, body, ScriptTarget::JavaScript);
 }
 
 }  // namespace vx

@@ -9,10 +9,8 @@ namespace vx {
 HRESULT obtainPageAccess(IUnknown* htmlTreeExpert, PageAccess* page) noexcept {
   if (const HRESULT hr = requireInterface(htmlTreeExpert, &page->treeExpert); failed(hr)) return hr;
   try {
-    // The host answers a failure status when the page has no BODY tag.
-    if (failed(page->treeExpert->FindNode(BStr(u"BODY"), 0, page->bodyNode.put())) || !page->bodyNode) {
-      return E_POINTER;
-    }
+    page->bodyNode = findBodyNode(*page->treeExpert);
+    if (!page->bodyNode) return E_POINTER;
     page->body = requiredElementOf(*page->bodyNode);
   } catch (...) {
     // An element that is merely not offered counts as missing.
@@ -22,20 +20,9 @@ HRESULT obtainPageAccess(IUnknown* htmlTreeExpert, PageAccess* page) noexcept {
   return S_OK;
 }
 
-void emitJspPhase(TextBuilder& out, int phase, unsigned contributors, const CVXServerPageCtrl& control,
-                  CFormControlList& controls) {
-  if (contributors & kAskParameters) control.pageParameters().emitJsp(out, phase);
-  if (contributors & kAskVariables) control.pageVariables().emitJsp(out, phase);
-  if (contributors & kAskComponentObjects) control.componentObjects().emitJsp(out, phase);
-  if (contributors & kAskControls) controls.EmitControlsJSP(out, phase);
-}
-
-void emitJavaScriptPhase(TextBuilder& out, int phase, const CVXServerPageCtrl& control,
-                         CFormControlList& controls) {
-  control.pageParameters().emitJavaScript(out, phase);
-  control.pageVariables().emitJavaScript(out, phase);
-  control.componentObjects().emitJavaScript(out, phase);
-  controls.EmitControlsJS(out, phase);
+HRESULT createControlsCollection(const CVXServerPageCtrl& control, IUnknown* htmlTreeExpert, IUnknown* tagList,
+                                 ScriptTarget target, std::unique_ptr<CFormControlList>* out) noexcept {
+  return CFormControlList::create(htmlTreeExpert, tagList, target, PageModelView(control.pageVariables()), out);
 }
 
 }  // namespace vx

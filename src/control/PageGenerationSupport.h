@@ -1,18 +1,18 @@
 #pragma once
 // What the two page generators share: obtaining the page's services, asking
-// the model's collections and the controls collection for one phase, and
+// the model's collections and the controls collection for one section, and
 // turning what a generation raises into its status.
+#include <array>
 #include <memory>
 
 #include "control/ServerPageInterfaces.h"
+#include "control/ServerPageCtrl.h"
 #include "controls/FormControlList.h"
 #include "hostapi/HostInterfaces.h"
 #include "platform/ErrorInfo.h"
 #include "platform/TextBuilder.h"
 
 namespace vx {
-
-class CVXServerPageCtrl;
 
 // The editor's services and objects one generation call holds.
 struct PageAccess {
@@ -26,20 +26,31 @@ struct PageAccess {
 // offered counts as missing); the failing status of any other interface request.
 HRESULT obtainPageAccess(IUnknown* htmlTreeExpert, PageAccess* page) noexcept;
 
-// Who is asked for a phase's text. Within a phase the order is always
-// parameters, variables, component objects, controls.
-enum PhaseContributor : unsigned {
-  kAskParameters = 1u << 0,
-  kAskVariables = 1u << 1,
-  kAskComponentObjects = 1u << 2,
-  kAskControls = 1u << 3,
-  kAskEveryone = kAskParameters | kAskVariables | kAskComponentObjects | kAskControls,
+// The contributors of every section, in the order each section asks them:
+// parameters, variables, component objects, controls. Asking one for a
+// section it takes no part in writes nothing.
+template <class Sections>
+class SectionContributors {
+ public:
+  SectionContributors(const CVXServerPageCtrl& control, CFormControlList& controls);
+
+  // Appends every contributor's text for `section`, in order.
+  void ask(void (Sections::*section)(TextBuilder&), TextBuilder& out) const {
+    for (Sections* contributor : contributors_) (contributor->*section)(out);
+  }
+
+ private:
+  std::array<Sections*, 4> contributors_;
 };
 
-void emitJspPhase(TextBuilder& out, int phase, unsigned contributors, const CVXServerPageCtrl& control,
-                  CFormControlList& controls);
-void emitJavaScriptPhase(TextBuilder& out, int phase, const CVXServerPageCtrl& control,
-                         CFormControlList& controls);
+template <class Sections>
+SectionContributors<Sections>::SectionContributors(const CVXServerPageCtrl& control, CFormControlList& controls)
+    : contributors_{&control.pageParameters(), &control.pageVariables(), &control.componentObjects(), &controls} {}
+
+// The controls collection of one generation call, for `target`, over the
+// control's model.
+HRESULT createControlsCollection(const CVXServerPageCtrl& control, IUnknown* htmlTreeExpert, IUnknown* tagList,
+                                 ScriptTarget target, std::unique_ptr<CFormControlList>* out) noexcept;
 
 // Runs one generation body (returning a status). A text that cannot grow ends
 // it early with S_OK, keeping what was built; anything else raised becomes its

@@ -2,45 +2,102 @@
 
 #include <array>
 
-#include "hostapi/HostDocument.h"
+#include "platform/TextCompare.h"
 
 namespace vx {
 
 namespace {
 
-struct KindRow {
-  ControlKind kind;
-  ControlKindClasses classes;
+// Events of INPUT (every TYPE), TEXTAREA and SELECT; the checkbox has its own
+// JSP signatures and no ServerAction there.
+constexpr ControlEvent kJspInputEvents[] = {
+    {u"Validate", u"boolean Validate(String sNewValue)"},
+    {u"ValidationError", u"void ValidationError(String sNewValue)"},
+    {u"ItemChanged", u"void ItemChanged()"},
+    {u"ServerAction", u"void ServerAction()"},
+};
+constexpr ControlEvent kJspCheckBoxEvents[] = {
+    {u"Validate", u"boolean Validate(boolean bNewValue)"},
+    {u"ValidationError", u"void ValidationError(boolean bNewValue)"},
+    {u"ItemChanged", u"void ItemChanged()"},
+};
+constexpr ControlEvent kJspStaticTextEvents[] = {{u"ServerAction", u"void ServerAction()"}};
+constexpr ControlEvent kJspTabulaEvents[] = {
+    {u"BeforeRetrieve", u"boolean BeforeRetrieve()"},
+    {u"AfterRetrieve", u"void AfterRetrieve(int numRows)"},
+    {u"BeforeUpdate", u"boolean BeforeUpdate()"},
+    {u"AfterUpdate", u"void AfterUpdate()"},
+    {u"Validate", u"boolean Validate()"},
+    {u"ValidationError", u"void ValidationError()"},
+    {u"BeforeAction", u"boolean BeforeAction()"},
+    {u"AfterAction", u"void AfterAction()"},
+    {u"OnDBError", u"boolean OnDBError(int sqlDBCode, String sqlErrText, String sqlSyntax, String buffer, int row)"},
 };
 
-// Runtime classes per kind: JSP, then server JavaScript (none: no class is
-// created; factory: the control's own creation function makes it).
-constexpr std::array<KindRow, 16> kKindRows{{
-    {ControlKind::Text, {u"VXTextClass", u"VXTextClass"}},
-    {ControlKind::Hidden, {u"VXHiddenClass", u"VXTextClass"}},
-    {ControlKind::Password, {u"VXPasswordClass", u"VXPasswordClass"}},
-    {ControlKind::InputButton, {u"VXButtonClass", u"VXButtonClass"}},
-    {ControlKind::CheckBox, {u"VXCheckBoxClass", u"VXCheckBoxClass"}},
-    {ControlKind::RadioGroup, {u"VXRadioGroupClass", u"VXRadioGroupClass"}},
-    {ControlKind::Image, {u"VXImageClass", u"VXImageClass"}},
-    {ControlKind::File, {u"VXFileClass", std::nullopt}},
-    {ControlKind::OtherInput, {u"VXUnknownClass", std::nullopt}},
-    {ControlKind::Button, {u"VXButtonControl", std::nullopt}},
-    {ControlKind::TextArea, {u"VXTextAreaClass", u"VXTextAreaClass"}},
-    {ControlKind::Select, {u"VXDropDownListClass", u"VXDropDownListClass"}},
-    {ControlKind::Link, {u"VXLinkClass", u"VXLinkClass", true}},
-    {ControlKind::StaticText, {u"VXStaticTextClass", u"VXStaticTextClass"}},
-    {ControlKind::Tabula, {u"VXWebTabulaClass", std::nullopt, true}},
-    {ControlKind::Unknown, {u"VXUnknownClass", std::nullopt}},
+constexpr ControlEvent kJsInputEvents[] = {
+    {u"Validate", u"Validate(sNewValue)"},
+    {u"ValidationError", u"ValidationError(sNewValue)"},
+    {u"ItemChanged", u"ItemChanged()"},
+    {u"ServerAction", u"ServerAction()"},
+};
+constexpr ControlEvent kJsStaticTextEvents[] = {{u"ServerAction", u"ServerAction()"}};
+// The Create event's function is the Tabula's creation function.
+constexpr ControlEvent kJsTabulaEvents[] = {
+    {u"Create", u"__Create(name)"},
+    {u"BeforeBinding", u"BeforeBinding()"},
+    {u"BeforeRetrieve", u"BeforeRetrieve()"},
+    {u"AfterRetrieve", u"AfterRetrieve(numRows)"},
+    {u"BeforeUpdate", u"BeforeUpdate()"},
+    {u"AfterUpdate", u"AfterUpdate()"},
+    {u"Validate", u"Validate()"},
+    {u"ValidationError", u"ValidationError()"},
+    {u"BeforeAction", u"BeforeAction()"},
+    {u"AfterAction", u"AfterAction()"},
+    {u"OnDBError", u"OnDBError(sqlDBCode, sqlErrText, sqlSyntax, buffer, row)"},
+};
+
+constexpr std::span<const ControlEvent> kNoEvents{};
+constexpr auto S = ValueKind::String;
+
+// One row per kind, in declaration order: label, JSP class, server JavaScript
+// class (none: no class is created), made by its creation function, value
+// kind, may have a JSP control subclass, JSP events, server JavaScript events.
+constexpr std::array<ControlKindInfo, 16> kKinds{{
+    {ControlKind::Text, "text", u"VXTextClass", u"VXTextClass", false, S, true, kJspInputEvents, kJsInputEvents},
+    {ControlKind::Hidden, "hidden", u"VXHiddenClass", u"VXTextClass", false, S, true, kJspInputEvents,
+     kJsInputEvents},
+    {ControlKind::Password, "password", u"VXPasswordClass", u"VXPasswordClass", false, S, true, kJspInputEvents,
+     kJsInputEvents},
+    {ControlKind::InputButton, "input button", u"VXButtonClass", u"VXButtonClass", false, S, true, kJspInputEvents,
+     kJsInputEvents},
+    {ControlKind::CheckBox, "checkbox", u"VXCheckBoxClass", u"VXCheckBoxClass", false, ValueKind::Boolean, true,
+     kJspCheckBoxEvents, kJsInputEvents},
+    {ControlKind::RadioGroup, "radio group", u"VXRadioGroupClass", u"VXRadioGroupClass", false, S, true,
+     kJspInputEvents, kJsInputEvents},
+    {ControlKind::Image, "image", u"VXImageClass", u"VXImageClass", false, S, true, kJspInputEvents, kJsInputEvents},
+    {ControlKind::File, "file", u"VXFileClass", std::nullopt, false, S, true, kJspInputEvents, kJsInputEvents},
+    {ControlKind::OtherInput, "other input", u"VXUnknownClass", std::nullopt, false, S, true, kJspInputEvents,
+     kJsInputEvents},
+    {ControlKind::Button, "button", u"VXButtonControl", std::nullopt, false, S, false, kNoEvents, kNoEvents},
+    {ControlKind::TextArea, "textarea", u"VXTextAreaClass", u"VXTextAreaClass", false, S, true, kJspInputEvents,
+     kJsInputEvents},
+    {ControlKind::Select, "select", u"VXDropDownListClass", u"VXDropDownListClass", false, S, true, kJspInputEvents,
+     kJsInputEvents},
+    {ControlKind::Link, "link", u"VXLinkClass", u"VXLinkClass", true, S, false, kNoEvents, kNoEvents},
+    {ControlKind::StaticText, "static text", u"VXStaticTextClass", u"VXStaticTextClass", false, S, true,
+     kJspStaticTextEvents, kJsStaticTextEvents},
+    {ControlKind::Tabula, "tabula", u"VXWebTabulaClass", std::nullopt, true, S, true, kJspTabulaEvents,
+     kJsTabulaEvents},
+    {ControlKind::Unknown, "unknown", u"VXUnknownClass", std::nullopt, false, S, false, kNoEvents, kNoEvents},
 }};
 
 constexpr bool rowsFollowKinds() {
-  for (std::size_t i = 0; i < kKindRows.size(); ++i) {
-    if (static_cast<std::size_t>(kKindRows[i].kind) != i) return false;
+  for (std::size_t i = 0; i < kKinds.size(); ++i) {
+    if (static_cast<std::size_t>(kKinds[i].kind) != i) return false;
   }
   return true;
 }
-static_assert(rowsFollowKinds(), "kKindRows must list every ControlKind in declaration order");
+static_assert(rowsFollowKinds(), "kKinds must list every ControlKind in declaration order");
 
 ControlKind classifyInput(std::u16string_view type) noexcept {
   struct TypeRow {
@@ -60,15 +117,9 @@ ControlKind classifyInput(std::u16string_view type) noexcept {
   return ControlKind::OtherInput;
 }
 
-bool isTag(const std::optional<std::u16string>& tagName, std::u16string_view expected) noexcept {
-  return tagName && equalsNoCase(*tagName, expected);
-}
-
 }  // namespace
 
-const ControlKindClasses& controlKindClasses(ControlKind kind) noexcept {
-  return kKindRows[static_cast<std::size_t>(kind)].classes;
-}
+const ControlKindInfo& controlKindInfo(ControlKind kind) noexcept { return kKinds[static_cast<std::size_t>(kind)]; }
 
 ControlKind classifyControl(std::optional<std::u16string_view> tagName, std::optional<std::u16string_view> type,
                             std::optional<std::u16string_view> classId) noexcept {
@@ -84,35 +135,6 @@ ControlKind classifyControl(std::optional<std::u16string_view> tagName, std::opt
     if (equalsNoCase(*classId, kTabulaClassId)) return ControlKind::Tabula;
   }
   return ControlKind::Unknown;
-}
-
-ControlKind controlKind(const CFormControl& control) {
-  IHTMLElement& element = control.requiredElement();
-  if (!GetControlName(control)) return ControlKind::Unknown;
-  const std::optional<std::u16string> tagName = readTagName(element);
-  const std::optional<std::u16string> type = readAttribute(element, u"TYPE");
-  const std::optional<std::u16string> classId = readAttribute(element, u"CLASSID");
-  return classifyControl(tagName, type, classId);
-}
-
-std::optional<std::u16string> GetControlName(const CFormControl& control) {
-  IHTMLElement& element = control.requiredElement();
-  if (auto name = readAttribute(element, u"NAME")) return name;
-  return readAttribute(element, u"ID");
-}
-
-bool isRadio(const CFormControl& control) {
-  IHTMLElement& element = control.requiredElement();
-  if (!isTag(readTagName(element), u"INPUT")) return false;
-  const std::optional<std::u16string> type = readAttribute(element, u"TYPE");
-  return type && equalsNoCase(*type, u"RADIO");
-}
-
-bool isTabulaObject(const CFormControl& control) {
-  IHTMLElement& element = control.requiredElement();
-  if (!isTag(readTagName(element), u"OBJECT")) return false;
-  const std::optional<std::u16string> classId = readAttribute(element, u"CLASSID");
-  return classId && equalsNoCase(*classId, kTabulaClassId);
 }
 
 }  // namespace vx

@@ -1,12 +1,10 @@
 #pragma once
-// What a form control is, decided in one place from its tag name, its TYPE
-// (INPUT) and its CLASSID (OBJECT), and the runtime class each script target
-// creates for it. Also the control's name and the two tests the scan uses.
+// What a form control is, decided once by the scan from its tag name, its TYPE
+// (INPUT) and its CLASSID (OBJECT), and what generation needs to know of each
+// kind, in one table.
 #include <optional>
-#include <string>
+#include <span>
 #include <string_view>
-
-#include "controls/FormControl.h"
 
 namespace vx {
 
@@ -30,36 +28,42 @@ enum class ControlKind {
   Link,          // A
   StaticText,    // OBJECT of the static text class
   Tabula,        // OBJECT of the Tabula class
-  Unknown,       // any other tag or OBJECT, or a control without tag name or name
+  Unknown,       // any other tag or OBJECT, a tag without tag name, or a control without name
 };
 
-// Runtime classes of a kind in generated code.
-struct ControlKindClasses {
-  std::u16string_view jsp;
-  // Server JavaScript: the class created for the control, none when the page
-  // creates none (or leaves it to a factory function).
-  std::optional<std::u16string_view> js;
+// The type of a control's own value in generated code.
+enum class ValueKind { String, Boolean };
+
+// A server event of a kind: the tag attribute that holds the handler's script,
+// and the signature of the handler generated for it.
+struct ControlEvent {
+  std::u16string_view attribute;
+  std::u16string_view signature;
+};
+
+struct ControlKindInfo {
+  ControlKind kind;
+  std::string_view label;  // how `vxsp controls` names the kind
+  std::u16string_view jspClass;
+  // Server JavaScript: the class created for the control; none when the page
+  // creates none (or leaves it to a creation function).
+  std::optional<std::u16string_view> jsClass;
   // Server JavaScript: the control is made by its own creation function.
-  bool jsFactory = false;
+  bool jsFactory;
+  ValueKind valueKind;
+  // Whether a control of the kind can have a JSP control subclass (whether it
+  // has one depends on its tag's attributes).
+  bool mayHaveJspClass;
+  // The events the kind supports, in the order their handlers are written.
+  std::span<const ControlEvent> jspEvents;
+  std::span<const ControlEvent> jsEvents;
 };
-const ControlKindClasses& controlKindClasses(ControlKind kind) noexcept;
+const ControlKindInfo& controlKindInfo(ControlKind kind) noexcept;
 
-// Classification from the tag's texts; nullopt for a missing tag name,
-// TYPE or CLASSID. Names and values compare without regard to case.
+// Classification from the tag's texts; nullopt for a missing tag name, TYPE
+// or CLASSID. Names and values compare without regard to case. A control
+// without name is Unknown whatever its tag (the scan sees to that).
 ControlKind classifyControl(std::optional<std::u16string_view> tagName, std::optional<std::u16string_view> type,
                             std::optional<std::u16string_view> classId) noexcept;
-// Classification of a record; a record without control name is Unknown.
-// AutomationError(E_POINTER) when the record has no element.
-ControlKind controlKind(const CFormControl& control);
-
-// The value of NAME when present (also when empty), else of ID; nullopt when
-// neither is present. Generated code uses the empty text for nullopt.
-// AutomationError(E_POINTER) when the record has no element.
-std::optional<std::u16string> GetControlName(const CFormControl& control);
-
-// INPUT with TYPE "radio". A missing tag name or TYPE gives false.
-bool isRadio(const CFormControl& control);
-// OBJECT with the Tabula CLASSID.
-bool isTabulaObject(const CFormControl& control);
 
 }  // namespace vx

@@ -1,25 +1,15 @@
 #include "controls/FormControlList.h"
 
-#include "controls/ControlKind.h"
+#include <map>
+#include <string>
+
+#include "controls/js/JsControlEmitter.h"
+#include "controls/jsp/JspControlEmitter.h"
+#include "controls/TagRewriter.h"
 #include "hostapi/HostDocument.h"
 #include "platform/ErrorInfo.h"
 
 namespace vx {
-
-namespace {
-
-// Queries a page service handed in by the editor. A null pointer or one that
-// does not offer the interface leaves `service` null (using it later fails
-// with E_POINTER); any other failing status is answered.
-template <class I>
-HRESULT queryService(IUnknown* object, ComPtr<I>* service) noexcept {
-  const HRESULT hr = requireInterface(object, service);
-  if (hr != E_POINTER) return hr;
-  service->reset();
-  return S_OK;
-}
-
-}  // namespace
 
 // The body code objects: statements the served page runs at the start and end
 // of BODY and after the document, per target.
@@ -38,17 +28,40 @@ constexpr BodyCodeTexts kJspBodyCode{u"vxPage.generateBodyPrologue(out);", u"vxP
                                      u"vxPage.endOfPage();", u"ASP"};
 constexpr std::u16string_view kBodyCodeClassId = u"clsid:A5A5DF1A-0000-4AC1-871B-39154D8B785D";
 
+// Queries a page service handed in by the editor. A null pointer or one that
+// does not offer the interface leaves `service` null (using it later fails
+// with E_POINTER); any other failing status is answered.
+template <class I>
+HRESULT queryService(IUnknown* object, ComPtr<I>* service) noexcept {
+  const HRESULT hr = requireInterface(object, service);
+  if (hr != E_POINTER) return hr;
+  service->reset();
+  return S_OK;
+}
+
+// The value of NAME when present (also when empty), else of ID; none when
+// neither is present.
+std::optional<std::u16string> controlNameOf(IHTMLElement& element) {
+  if (auto name = readAttribute(element, u"NAME")) return name;
+  return readAttribute(element, u"ID");
+}
+
 }  // namespace
 
-HRESULT CFormControlList::create(IUnknown* htmlTreeExpert, IUnknown* tagList, bool isJsp, CVXServerPageCtrl* owner,
-                                 std::unique_ptr<CFormControlList>* out) noexcept {
+CFormControlList::CFormControlList(ScriptTarget target, PageModelView model) {
+  context_.target = target;
+  context_.model = model;
+}
+
+HRESULT CFormControlList::create(IUnknown* htmlTreeExpert, IUnknown* tagList, ScriptTarget target,
+                                 PageModelView model, std::unique_ptr<CFormControlList>* out) noexcept {
   if (!out) return E_POINTER;
   out->reset();
   try {
-    std::unique_ptr<CFormControlList> list(new CFormControlList(isJsp, owner));
-    HRESULT hr = queryService(htmlTreeExpert, &list->m_treeExpert);
+    std::unique_ptr<CFormControlList> list(new CFormControlList(target, model));
+    HRESULT hr = queryService(htmlTreeExpert, &list->context_.treeExpert);
     if (failed(hr)) return hr;
-    hr = queryService(tagList, &list->m_tagList);
+    hr = queryService(tagList, &list->context_.tagList);
     if (failed(hr)) return hr;
     list->scan();
     *out = std::move(list);
@@ -58,116 +71,120 @@ HRESULT CFormControlList::create(IUnknown* htmlTreeExpert, IUnknown* tagList, bo
   }
 }
 
-CFormControlList::~CFormControlList() {
-  for (auto& record : m_controls) record.reset();
-  for (auto& record : m_tabulaObjects) record.reset();
-  m_radioGroups.clear();
-  m_bodyNode.reset();
-  m_tagList.reset();
-  m_treeExpert.reset();
-}
-
+// Classifies each control once, from its tag name, TYPE and CLASSID.
 void CFormControlList::scan() {
-  IHTMLTreeExpert& tree = required(m_treeExpert);
+  IHTMLTreeExpert& tree = required(context_.treeExpert);
   // A page without BODY fails only when the body code objects need it.
-  if (failed(tree.FindNode(BStr(u"BODY"), 0, m_bodyNode.put()))) m_bodyNode.reset();
+  bodyNode_ = findBodyNode(tree);
   ComPtr<IHTMLNodeEnumerator> nodes;
   tree.FindNodesWithAttribute(BStr(kServerScriptableAttribute), nodes.put());
   required(nodes).Reset();
+  // The first radio button of each group, by exact (case-sensitive) name, as
+  // its place in controls_.
+  std::map<std::u16string, std::size_t> radioGroups;
   for (;;) {
     // An enumerator that fails part-way ends the scan with what it yielded.
     ComPtr<IHTMLNode> node;
     std::uint32_t fetched = 0;
     if (failed(nodes->Next(1, node.put(), &fetched)) || fetched != 1) break;
-    std::unique_ptr<CFormControl> record;
-    if (m_isJSP) {
-      record = std::make_unique<CFormControlJSP>(std::move(node), m_treeExpert, m_tagList);
+    CFormControl record;
+    record.element = requiredElementOf(required(node));
+    record.node = std::move(node);
+    record.name = controlNameOf(*record.element);
+    record.tagName = readTagName(*record.element);
+    const ControlKind tagKind = classifyControl(record.tagName, readAttribute(*record.element, u"TYPE"),
+                                                readAttribute(*record.element, u"CLASSID"));
+    record.kind = record.name ? tagKind : ControlKind::Unknown;
+
+    if (tagKind == ControlKind::RadioGroup) {
+      // Buttons without NAME and ID share the empty name, and so one group.
+      const std::u16string groupName = record.name.value_or(u"");
+      if (const auto group = radioGroups.find(groupName); group != radioGroups.end()) {
+        controls_[group->second].groupMembers.push_back(std::move(record));
+        continue;
+      }
+      radioGroups.emplace(groupName, controls_.size());
+      controls_.push_back(std::move(record));
+    } else if (tagKind == ControlKind::Tabula) {
+      tabulaObjects_.push_back(std::move(record));
     } else {
-      record = std::make_unique<CFormControlJS>(std::move(node), m_treeExpert, m_tagList);
-    }
-    addRecord(std::move(record));
-  }
-}
-
-void CFormControlList::addRecord(std::unique_ptr<CFormControl> record) {
-  if (isRadio(*record)) {
-    // Buttons without NAME and ID share the empty name, and so one group.
-    const std::u16string name = GetControlName(*record).value_or(u"");
-    if (const auto group = m_radioGroups.find(name); group != m_radioGroups.end()) {
-      group->second->addGroupMember(std::move(record));
-      return;
-    }
-    CFormControl* first = record.get();
-    m_controls.push_back(std::move(record));
-    m_radioGroups.emplace(name, first);
-  } else if (isTabulaObject(*record)) {
-    m_tabulaObjects.push_back(std::move(record));
-  } else {
-    m_controls.push_back(std::move(record));
-  }
-}
-
-void CFormControlList::EmitControlsJSP(TextBuilder& out, int phase) {
-  switch (phase) {
-    case 1:
-      out.append(u"// controls\r\n");
-      break;
-    case 2:
-    case 3:
-    case 4:
-      out.append(u"\t\t// controls\r\n");
-      break;
-    case 8:
-    case 9:
-      break;
-    default:  // phase 0 and any phase the page does not ask for
-      out.append(u"\t// controls\r\n");
-      break;
-  }
-  const std::size_t total = m_controls.size() + m_tabulaObjects.size();
-  if (phase == 2 && total > 0) out.format(u"\t\t_controls = new IControl[%d];\r\n", total);
-
-  // The index counts through the combined order, so that a control has the
-  // same place in the page's control array in every phase.
-  int index = 0;
-  for (const auto* list : {&m_controls, &m_tabulaObjects}) {
-    for (const auto& record : *list) {
-      // Every record gets its owner, Tabula objects included: their bindings
-      // may look up the page's variables too.
-      if (auto* jsp = dynamic_cast<CFormControlJSP*>(record.get())) jsp->m_owner = m_owner;
-      record->EmitCreate(out, phase, index++);
+      controls_.push_back(std::move(record));
     }
   }
 }
 
-void CFormControlList::EmitControlsJS(TextBuilder& out, int phase) {
+void CFormControlList::jspPageScope(TextBuilder& out) {
+  out.append(u"// controls\r\n");
+  forEachControl([&](const ControlSite& site) { jspEmitterFor(site.control.kind).pageScope(out, site); });
+}
+
+void CFormControlList::jspFields(TextBuilder& out) {
   out.append(u"\t// controls\r\n");
-  for (const auto* list : {&m_controls, &m_tabulaObjects}) {
-    for (const auto& record : *list) record->EmitCreate(out, phase, 0);
-  }
+  forEachControl([&](const ControlSite& site) { jspEmitterFor(site.control.kind).fields(out, site); });
 }
 
-void CFormControlList::EmitControlEventsJS(TextBuilder& out) {
+void CFormControlList::jspCreateObjectModel(TextBuilder& out) {
+  out.append(u"\t\t// controls\r\n");
+  const std::size_t total = controls_.size() + tabulaObjects_.size();
+  if (total > 0) out.format(u"\t\t_controls = new IControl[%d];\r\n", total);
+  forEachControl([&](const ControlSite& site) { jspEmitterFor(site.control.kind).createObjectModel(out, site); });
+}
+
+void CFormControlList::jspInitialize(TextBuilder& out) {
+  out.append(u"\t\t// controls\r\n");
+  forEachControl([&](const ControlSite& site) { jspEmitterFor(site.control.kind).initialize(out, site); });
+}
+
+void CFormControlList::jspSave(TextBuilder& out) {
+  out.append(u"\t\t// controls\r\n");
+  forEachControl([&](const ControlSite& site) { jspEmitterFor(site.control.kind).save(out, site); });
+}
+
+void CFormControlList::jspTabulaFactories(TextBuilder& out) {
+  forEachControl([&](const ControlSite& site) { jspEmitterFor(site.control.kind).tabulaFactories(out, site); });
+}
+
+void CFormControlList::jspLinkFactories(TextBuilder& out) {
+  forEachControl([&](const ControlSite& site) { jspEmitterFor(site.control.kind).linkFactories(out, site); });
+}
+
+void CFormControlList::jsDeclarations(TextBuilder& out) {
+  out.append(u"\t// controls\r\n");
+  forEachControl([&](const ControlSite& site) { jsEmitterFor(site.control.kind).declarations(out, site); });
+}
+
+void CFormControlList::jsCreateObjectModel(TextBuilder& out) {
+  out.append(u"\t// controls\r\n");
+  forEachControl([&](const ControlSite& site) { jsEmitterFor(site.control.kind).createObjectModel(out, site); });
+}
+
+void CFormControlList::jsInitialize(TextBuilder& out) {
+  out.append(u"\t// controls\r\n");
+  forEachControl([&](const ControlSite& site) { jsEmitterFor(site.control.kind).initialize(out, site); });
+}
+
+void CFormControlList::jsSave(TextBuilder& out) {
+  out.append(u"\t// controls\r\n");
+  forEachControl([&](const ControlSite& site) { jsEmitterFor(site.control.kind).save(out, site); });
+}
+
+void CFormControlList::jsControlEvents(TextBuilder& out) {
   out.append(u"\t// Control events\r\n");
-  for (const auto* list : {&m_controls, &m_tabulaObjects}) {
-    for (const auto& record : *list) record->EmitEvents(out);
-  }
+  forEachControl([&](const ControlSite& site) { jsEmitterFor(site.control.kind).events(out, site); });
 }
 
-HRESULT CFormControlList::InsertBodyCodeJSP() noexcept { return insertBodyCode(kJspBodyCode); }
-HRESULT CFormControlList::InsertBodyCodeJS() noexcept { return insertBodyCode(kJsBodyCode); }
-
-HRESULT CFormControlList::insertBodyCode(const BodyCodeTexts& texts) noexcept {
+HRESULT CFormControlList::insertBodyCode() noexcept {
+  const BodyCodeTexts& texts = context_.target == ScriptTarget::Jsp ? kJspBodyCode : kJsBodyCode;
   try {
-    IHTMLTreeExpert& tree = required(m_treeExpert);
+    IHTMLTreeExpert& tree = required(context_.treeExpert);
 
     ComPtr<IHTMLNode> prologue = makeBodyCodeObject(texts.prologue, texts.server);
     // On a page without BODY the editor decides what a parentless insert means;
     // the walk below then fails.
-    tree.InsertNode(m_bodyNode.get(), nullptr, prologue.get());
+    tree.InsertNode(bodyNode_.get(), nullptr, prologue.get());
 
     ComPtr<IHTMLNode> epilogue = makeBodyCodeObject(texts.epilogue, texts.server);
-    IHTMLNode& body = required(m_bodyNode);
+    IHTMLNode& body = required(bodyNode_);
     ComPtr<IHTMLNode> last = firstChildOf(body);
     required(last);
     while (ComPtr<IHTMLNode> next = nextSiblingOf(*last)) last = std::move(next);
@@ -180,18 +197,26 @@ HRESULT CFormControlList::insertBodyCode(const BodyCodeTexts& texts) noexcept {
     ComPtr<IHTMLNode> parent = parentOf(*anchor);
     tree.InsertNode(&required(parent), anchor, endOfPage.get());
 
-    for (const auto* list : {&m_controls, &m_tabulaObjects}) {
-      for (const auto& record : *list) record->RewriteTag();
-    }
+    forEachControl([&](const ControlSite& site) { rewriteTag(site.control); });
     return S_OK;
   } catch (...) {
     return statusOfCurrentException();
   }
 }
 
-ComPtr<IHTMLNode> CFormControlList::makeBodyCodeObject(std::u16string_view statement, std::u16string_view server) {
+void CFormControlList::rewriteTag(const CFormControl& control) const {
+  TagRewriter rewriter(control, context_);
+  if (context_.target == ScriptTarget::Jsp) {
+    rewriter.run([&] { jspEmitterFor(control.kind).rewriteTag(rewriter); });
+  } else {
+    rewriter.run([&] { jsEmitterFor(control.kind).rewriteTag(rewriter); });
+  }
+}
+
+ComPtr<IHTMLNode> CFormControlList::makeBodyCodeObject(std::u16string_view statement,
+                                                       std::u16string_view server) const {
   ComPtr<ITagDefinition> object;
-  required(m_tagList).GetTagDefinition(BStr(u"OBJECT"), object.put());
+  required(context_.tagList).GetTagDefinition(BStr(u"OBJECT"), object.put());
   required(object);
   ComPtr<IHTMLElement> element = createHostElement();
   element->SetKind(kElementKindTag);

@@ -2,71 +2,92 @@
 // The controls collection of one generation call: every tag of the page that
 // carries the server-scriptable marker, as one record per control, in scan
 // order, with radio buttons of one name folded into a group and Tabula
-// objects kept apart (they come last in every listing).
-#include <map>
+// objects kept apart (they come last in every listing). It writes the
+// controls' part of each section of the page (a heading, then each control's
+// text from its kind's emitter), and finally inserts the body code objects
+// and rewrites every control's tag.
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "controls/FormControl.h"
-#include "hostapi/HostInterfaces.h"
+#include "controls/GenerationContext.h"
+#include "model/GenerationSections.h"
 #include "platform/TextBuilder.h"
 
 namespace vx {
 
-class CVXServerPageCtrl;
-struct BodyCodeTexts;
-
-class CFormControlList {
+class CFormControlList final : public JspSections, public JavaScriptSections {
  public:
-  // Scans the page through the two services. A missing tree expert, a missing
+  // Scans the page through the two services, for `target`, with `model` as
+  // the emitters' view of the object model. A missing tree expert, a missing
   // enumerator or a control without element answers E_POINTER; a failing
   // interface request answers its status unless it is E_NOINTERFACE (the
   // service then counts as missing); `out` is then null. A page without BODY
   // scans; it fails later, when the body code objects need BODY.
-  static HRESULT create(IUnknown* htmlTreeExpert, IUnknown* tagList, bool isJsp, CVXServerPageCtrl* owner,
+  static HRESULT create(IUnknown* htmlTreeExpert, IUnknown* tagList, ScriptTarget target, PageModelView model,
                         std::unique_ptr<CFormControlList>* out) noexcept;
-  virtual ~CFormControlList();
+  CFormControlList(const CFormControlList&) = delete;
+  CFormControlList& operator=(const CFormControlList&) = delete;
+
+  // The controls' part of each section: a heading (none for the factories),
+  // the array of the controls in __CreateObjectModel, then every control's
+  // text, controls before Tabula objects. They raise AutomationError for a
+  // status that ends the generation call, and OutputExhausted when the text
+  // can grow no further.
+  void jspPageScope(TextBuilder& out) override;
+  void jspFields(TextBuilder& out) override;
+  void jspCreateObjectModel(TextBuilder& out) override;
+  void jspInitialize(TextBuilder& out) override;
+  void jspSave(TextBuilder& out) override;
+  void jspTabulaFactories(TextBuilder& out) override;
+  void jspLinkFactories(TextBuilder& out) override;
+  void jsDeclarations(TextBuilder& out) override;
+  void jsCreateObjectModel(TextBuilder& out) override;
+  void jsInitialize(TextBuilder& out) override;
+  void jsSave(TextBuilder& out) override;
+  void jsControlEvents(TextBuilder& out) override;
 
   // Body code objects (the page object's calls at the start and end of BODY
   // and after the document) and tag rewriting, the last step of a generation
   // call. A failure status ends the generation call with it; edits already
   // made stay in the tree.
-  virtual HRESULT InsertBodyCodeJSP() noexcept;
-  virtual HRESULT InsertBodyCodeJS() noexcept;
-
-  // Headings and each control's text for one generation phase. They raise
-  // AutomationError for a status that ends the generation call, and
-  // OutputExhausted when the text can grow no further.
-  virtual void EmitControlsJSP(TextBuilder& out, int phase);
-  virtual void EmitControlsJS(TextBuilder& out, int phase);
-  virtual void EmitControlEventsJS(TextBuilder& out);
+  HRESULT insertBodyCode() noexcept;
+  // Rewrites one control's tag (insertBodyCode does it for every control):
+  // the frame of TagRewriter::run around its kind's step. Raises
+  // AutomationError(E_POINTER) for a missing node, parent or created object.
+  void rewriteTag(const CFormControl& control) const;
 
   // Records in scan order: every control but the Tabula objects and the
   // second and later radio buttons of a group; then the Tabula objects.
-  const std::vector<std::unique_ptr<CFormControl>>& controls() const noexcept { return m_controls; }
-  const std::vector<std::unique_ptr<CFormControl>>& tabulaObjects() const noexcept { return m_tabulaObjects; }
+  const std::vector<CFormControl>& controls() const noexcept { return controls_; }
+  const std::vector<CFormControl>& tabulaObjects() const noexcept { return tabulaObjects_; }
 
- protected:
-  CFormControlList(bool isJsp, CVXServerPageCtrl* owner) : m_isJSP(isJsp), m_owner(owner) {}
-  CFormControlList(const CFormControlList&) = delete;
-  CFormControlList& operator=(const CFormControlList&) = delete;
-
-  ComPtr<IHTMLTreeExpert> m_treeExpert;
-  ComPtr<ITagList> m_tagList;
-  ComPtr<IHTMLNode> m_bodyNode;
-  bool m_isJSP;
-  CVXServerPageCtrl* m_owner;
-  std::vector<std::unique_ptr<CFormControl>> m_controls;
-  std::vector<std::unique_ptr<CFormControl>> m_tabulaObjects;
-  // First radio button of each group, by exact (case-sensitive) control name.
-  std::map<std::u16string, CFormControl*> m_radioGroups;
+  // Calls each(site) for every control in generation order (controls, then
+  // Tabula objects). The site's index counts from 0 through that order in
+  // JSP, so that a control has the same place in the page's control array in
+  // every section; it is 0 in server JavaScript.
+  template <class Each>
+  void forEachControl(Each&& each) const {
+    int index = 0;
+    for (const auto* list : {&controls_, &tabulaObjects_}) {
+      for (const CFormControl& control : *list) {
+        each(ControlSite{control, context_.target == ScriptTarget::Jsp ? index : 0, context_});
+        ++index;
+      }
+    }
+  }
 
  private:
+  CFormControlList(ScriptTarget target, PageModelView model);
+
   void scan();
-  void addRecord(std::unique_ptr<CFormControl> record);
-  HRESULT insertBodyCode(const BodyCodeTexts& texts) noexcept;
-  ComPtr<IHTMLNode> makeBodyCodeObject(std::u16string_view statement, std::u16string_view server);
+  ComPtr<IHTMLNode> makeBodyCodeObject(std::u16string_view statement, std::u16string_view server) const;
+
+  // Declared first, released last: the services outlive the records.
+  GenerationContext context_;
+  ComPtr<IHTMLNode> bodyNode_;  // the page's first BODY tag; null when there is none
+  std::vector<CFormControl> tabulaObjects_;
+  std::vector<CFormControl> controls_;
 };
 
 }  // namespace vx

@@ -6,8 +6,6 @@ namespace vx {
 
 namespace {
 
-char16_t asciiUpper(char16_t c) noexcept { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; }
-
 using NodeStep = HRESULT (IHTMLNode::*)(IHTMLNode**) noexcept;
 
 ComPtr<IHTMLNode> step(IHTMLNode& node, NodeStep next) noexcept {
@@ -28,14 +26,6 @@ ComPtr<I> createRunning(const CLSID& clsid) {
 }
 
 }  // namespace
-
-bool equalsNoCase(std::u16string_view a, std::u16string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
-  }
-  return true;
-}
 
 AttributeRead tryReadAttribute(IHTMLElement& element, std::u16string_view name) {
   AttributeRead read;
@@ -77,6 +67,12 @@ ComPtr<IHTMLElement> requiredElementOf(IHTMLNode& node) {
   ComPtr<IHTMLElement> element = elementOf(node);
   required(element);
   return element;
+}
+
+ComPtr<IHTMLNode> findBodyNode(IHTMLTreeExpert& tree) {
+  ComPtr<IHTMLNode> body;
+  if (failed(tree.FindNode(BStr(u"BODY"), 0, body.put()))) body.reset();
+  return body;
 }
 
 ComPtr<IHTMLNode> parentOf(IHTMLNode& node) noexcept { return step(node, &IHTMLNode::GetParent); }

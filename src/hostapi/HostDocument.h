@@ -1,6 +1,7 @@
 #pragma once
-// Small helpers over the editor's page services, shared by control discovery,
-// tag rewriting, the body code objects and the control emission.
+// Small helpers over the editor's page services, shared by the server events
+// collection, the page generators, control discovery, tag rewriting, the body
+// code objects and the control emission.
 //
 // Failure rules they apply: reading an optional attribute never fails (a read
 // that fails counts as absent); a missing node, element or created object
@@ -13,6 +14,7 @@
 
 #include "hostapi/HostInterfaces.h"
 #include "platform/ErrorInfo.h"
+#include "platform/TextCompare.h"
 
 namespace vx {
 
@@ -26,10 +28,6 @@ template <class T>
 T& required(const ComPtr<T>& object) {
   return required(object.get());
 }
-
-// ASCII comparison without regard to case, as tag names, TYPE and CLASSID
-// values are compared.
-bool equalsNoCase(std::u16string_view a, std::u16string_view b) noexcept;
 
 // Reads an attribute: its status, and the value when the read succeeded and
 // the attribute is present (an empty value counts as present).
@@ -50,6 +48,11 @@ std::optional<std::u16string> readTagName(IHTMLElement& element);
 ComPtr<IHTMLElement> elementOf(IHTMLNode& node);
 // As elementOf, but a null answer raises AutomationError(E_POINTER).
 ComPtr<IHTMLElement> requiredElementOf(IHTMLNode& node);
+
+// The node of the page's first BODY tag; null when the page has none (the
+// editor then answers a failure status) or the call fails otherwise. The one
+// place that looks BODY up.
+ComPtr<IHTMLNode> findBodyNode(IHTMLTreeExpert& tree);
 
 // Related nodes; null when there is none (or the call fails).
 ComPtr<IHTMLNode> parentOf(IHTMLNode& node) noexcept;

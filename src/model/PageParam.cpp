@@ -41,32 +41,6 @@ HRESULT CPageParam::readRecord(ModelTextReader& reader) {
   return reader.quotedText(value_);
 }
 
-// JSP text of one parameter (name and value as stored, without escaping).
-void CPageParam::emitJsp(TextBuilder& out, int phase, int index) {
-  switch (phase) {
-    case 0: out.format(u"\tpublic String %s;\r\n", name_); break;
-    case 2:
-      out.format(u"\t\t_parameters[%d] = new VXPageParameterClass(this, \"%s\", \"%s\");\r\n", index, name_, value_);
-      break;
-    case 3:
-      out.format(u"\t\t%s = ((VXPageParameterClass)_parameters[%d]).initialize(this); // %s\r\n", name_, index, name_);
-      break;
-    case 6: out.format(u"\t\t((VXPageParameterClass)_parameters[%d]).setValue(%s); // %s\r\n", index, name_, name_); break;
-    default: break;
-  }
-}
-
-// Server JavaScript text of one parameter. The phase 2 statement has no
-// semicolon; pages generated so far rely on the text as it is.
-void CPageParam::emitJavaScript(TextBuilder& out, int phase) {
-  switch (phase) {
-    case 0: out.format(u"\tvar %s;\r\n", name_); break;
-    case 2: out.format(u"\tthis.parameters.%s = new VXPageParameterClass(\"%s\", \"%s\")\r\n", name_, name_, value_); break;
-    case 3: out.format(u"\t%s = this.parameters.%s.Initialize(this);\r\n", name_, name_); break;
-    default: break;
-  }
-}
-
 HRESULT CPageParamCollection::add(std::u16string_view name, std::u16string_view value) {
   if (registry() && !registry()->isFree(name)) return E_FAIL;
   append(make<CPageParam>(this, std::u16string(name), std::u16string(value)));
@@ -77,16 +51,60 @@ HRESULT CPageParamCollection::readOneRecord(ModelTextReader& reader) {
   return readRecordInto(make<CPageParam>(this, std::u16string(), std::u16string()), reader);
 }
 
-void CPageParamCollection::emitJsp(TextBuilder& out, int phase) {
-  out.append(phase == 0 || phase == 1 ? u"// parameters\r\n" : u"\t\t// parameters\r\n");
-  if (phase == 2 && size() > 0) out.format(u"\t\t_parameters = new IPageGeneration[%d];\r\n", size());
-  for (std::size_t i = 0; i < size(); ++i) at(i).emitJsp(out, phase, static_cast<int>(i));
+void CPageParamCollection::jspPageScope(TextBuilder& out) { out.append(u"// parameters\r\n"); }
+
+void CPageParamCollection::jspFields(TextBuilder& out) {
+  out.append(u"// parameters\r\n");
+  eachObject<CPageParam>([&](const CPageParam& p, int) { out.format(u"\tpublic String %s;\r\n", p.name()); });
 }
 
-void CPageParamCollection::emitJavaScript(TextBuilder& out, int phase) {
-  out.append(u"\t// parameters\r\n");
-  for (std::size_t i = 0; i < size(); ++i) at(i).emitJavaScript(out, phase);
+void CPageParamCollection::jspCreateObjectModel(TextBuilder& out) {
+  out.append(u"\t\t// parameters\r\n");
+  if (size() > 0) out.format(u"\t\t_parameters = new IPageGeneration[%d];\r\n", size());
+  eachObject<CPageParam>([&](const CPageParam& p, int index) {
+    out.format(u"\t\t_parameters[%d] = new VXPageParameterClass(this, \"%s\", \"%s\");\r\n", index, p.name(), p.value());
+  });
 }
+
+void CPageParamCollection::jspInitialize(TextBuilder& out) {
+  out.append(u"\t\t// parameters\r\n");
+  eachObject<CPageParam>([&](const CPageParam& p, int index) {
+    out.format(u"\t\t%s = ((VXPageParameterClass)_parameters[%d]).initialize(this); // %s\r\n", p.name(), index,
+               p.name());
+  });
+}
+
+void CPageParamCollection::jspSave(TextBuilder& out) { out.append(u"\t\t// parameters\r\n"); }
+
+void CPageParamCollection::jspUpdateParameters(TextBuilder& out) {
+  out.append(u"\t\t// parameters\r\n");
+  eachObject<CPageParam>([&](const CPageParam& p, int index) {
+    out.format(u"\t\t((VXPageParameterClass)_parameters[%d]).setValue(%s); // %s\r\n", index, p.name(), p.name());
+  });
+}
+
+void CPageParamCollection::jsDeclarations(TextBuilder& out) {
+  out.append(u"\t// parameters\r\n");
+  eachObject<CPageParam>([&](const CPageParam& p, int) { out.format(u"\tvar %s;\r\n", p.name()); });
+}
+
+// The creation statement has no semicolon; pages generated so far rely on the
+// text as it is.
+void CPageParamCollection::jsCreateObjectModel(TextBuilder& out) {
+  out.append(u"\t// parameters\r\n");
+  eachObject<CPageParam>([&](const CPageParam& p, int) {
+    out.format(u"\tthis.parameters.%s = new VXPageParameterClass(\"%s\", \"%s\")\r\n", p.name(), p.name(), p.value());
+  });
+}
+
+void CPageParamCollection::jsInitialize(TextBuilder& out) {
+  out.append(u"\t// parameters\r\n");
+  eachObject<CPageParam>([&](const CPageParam& p, int) {
+    out.format(u"\t%s = this.parameters.%s.Initialize(this);\r\n", p.name(), p.name());
+  });
+}
+
+void CPageParamCollection::jsSave(TextBuilder& out) { out.append(u"\t// parameters\r\n"); }
 
 std::span<const DispMember> CPageParamCollection::dispatchTable(IPageParamCollection*) noexcept {
   static constexpr auto table = sharedDispatchRows();

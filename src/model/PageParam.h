@@ -28,8 +28,6 @@ class CPageParam final : public Implements<CPageParam, DispatchImpl<CPageParam, 
   IDispatch* dispatchInterface() noexcept override { return static_cast<IPageParam*>(this); }
   void writeRecord(TextBuilder& out) override;
   HRESULT readRecord(ModelTextReader& reader) override;
-  void emitJsp(TextBuilder& out, int phase, int index) override;
-  void emitJavaScript(TextBuilder& out, int phase) override;
 
  private:
   ~CPageParam() override = default;
@@ -44,9 +42,21 @@ class CPageParamCollection final : public PageCollectionAutomation<CPageParamCol
   HRESULT add(std::u16string_view name, std::u16string_view value);
 
   HRESULT readOneRecord(ModelTextReader& reader) override;
-  void emitJsp(TextBuilder& out, int phase) override;
-  void emitJavaScript(TextBuilder& out, int phase) override;
   static std::span<const DispMember> dispatchTable(IPageParamCollection*) noexcept;
+
+  // The parameters' code, under a heading in each section they take part in
+  // (page scope and __SaveVariables get the heading alone). Names and values
+  // go in as stored, without escaping.
+  void jspPageScope(TextBuilder& out) override;
+  void jspFields(TextBuilder& out) override;
+  void jspCreateObjectModel(TextBuilder& out) override;
+  void jspInitialize(TextBuilder& out) override;
+  void jspSave(TextBuilder& out) override;
+  void jspUpdateParameters(TextBuilder& out) override;
+  void jsDeclarations(TextBuilder& out) override;
+  void jsCreateObjectModel(TextBuilder& out) override;
+  void jsInitialize(TextBuilder& out) override;
+  void jsSave(TextBuilder& out) override;
 
  private:
   ~CPageParamCollection() override = default;

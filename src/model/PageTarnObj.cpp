@@ -167,19 +167,7 @@ HRESULT CPageTarnObj::readRecord(ModelTextReader& reader) {
   return reader.quotedText(fields_.password);
 }
 
-// JSP text of one component object. Every field goes in as stored, without escaping.
-void CPageTarnObj::emitJsp(TextBuilder& out, int phase, int index) {
-  switch (phase) {
-    case 0: out.format(u"public %s %s;\r\n", javaType(), name_); break;
-    case 1: emitComponentClass(out); break;
-    case 2: out.format(u"\t\t_tarnObjects[%d] = new %sClass(this);\r\n", index, name_); break;
-    case 3: out.format(u"\t\t_tarnObjects[%d].initialize();\r\n", index); break;
-    case 4: out.format(u"\t\t_tarnObjects[%d].save();\r\n", index); break;
-    default: break;
-  }
-}
-
-void CPageTarnObj::emitComponentClass(TextBuilder& out) const {
+void CPageTarnObj::writeComponentClass(TextBuilder& out) const {
   const TarnObjectFields& f = fields_;
   out.format(u"class %sClass extends VXTarnObjectClass {\r\n", name_);
   out.append(u"\tVXServerPageJSPClass vxPage;\r\n");
@@ -213,19 +201,8 @@ void CPageTarnObj::emitComponentClass(TextBuilder& out) const {
   out.format(u"} // end of %sClass\r\n", name_);
 }
 
-// Server JavaScript text of one component object.
-void CPageTarnObj::emitJavaScript(TextBuilder& out, int phase) {
-  switch (phase) {
-    case 0: out.format(u"\tvar %s;\r\n", name_); break;
-    case 2: emitJavaScriptCreation(out); break;
-    case 3: out.format(u"\t%s = this.tarnObjects.%s.Initialize(this);\r\n", name_, name_); break;
-    case 4: out.format(u"\tthis.tarnObjects.%s.Save(this, %s);\r\n", name_, name_); break;
-    default: break;
-  }
-}
-
-// The phase 2 statement, joined from pieces.
-void CPageTarnObj::emitJavaScriptCreation(TextBuilder& out) const {
+// Joined from pieces.
+void CPageTarnObj::writeJavaScriptCreation(TextBuilder& out) const {
   const TarnObjectFields& f = fields_;
   out.format(u"\tthis.tarnObjects.%s = new VXTarnObjectClass(\"%s\"", name_, name_);
   if (f.lifeTime == lifetime::kPage) {
@@ -263,22 +240,58 @@ HRESULT CPageTarnObjCollection::readOneRecord(ModelTextReader& reader) {
   return readRecordInto(make<CPageTarnObj>(this), reader);
 }
 
-void CPageTarnObjCollection::emitJsp(TextBuilder& out, int phase) {
-  switch (phase) {
-    case 0:
-    case 1: out.append(u"// tarn objects\r\n"); break;
-    case 2:
-    case 3:
-    case 4: out.append(u"\t\t// tarn objects\r\n"); break;
-    default: out.append(u"\t// tarn objects\r\n"); break;
-  }
-  if (phase == 2 && size() > 0) out.format(u"\t\t_tarnObjects = new IPageGeneration[%d];\r\n", size());
-  for (std::size_t i = 0; i < size(); ++i) at(i).emitJsp(out, phase, static_cast<int>(i));
+void CPageTarnObjCollection::jspPageScope(TextBuilder& out) {
+  out.append(u"// tarn objects\r\n");
+  eachObject<CPageTarnObj>([&](const CPageTarnObj& o, int) { o.writeComponentClass(out); });
 }
 
-void CPageTarnObjCollection::emitJavaScript(TextBuilder& out, int phase) {
+void CPageTarnObjCollection::jspFields(TextBuilder& out) {
+  out.append(u"// tarn objects\r\n");
+  eachObject<CPageTarnObj>([&](const CPageTarnObj& o, int) { out.format(u"public %s %s;\r\n", o.javaType(), o.name()); });
+}
+
+void CPageTarnObjCollection::jspCreateObjectModel(TextBuilder& out) {
+  out.append(u"\t\t// tarn objects\r\n");
+  if (size() > 0) out.format(u"\t\t_tarnObjects = new IPageGeneration[%d];\r\n", size());
+  eachObject<CPageTarnObj>([&](const CPageTarnObj& o, int index) {
+    out.format(u"\t\t_tarnObjects[%d] = new %sClass(this);\r\n", index, o.name());
+  });
+}
+
+void CPageTarnObjCollection::jspInitialize(TextBuilder& out) {
+  out.append(u"\t\t// tarn objects\r\n");
+  eachObject<CPageTarnObj>([&](const CPageTarnObj&, int index) {
+    out.format(u"\t\t_tarnObjects[%d].initialize();\r\n", index);
+  });
+}
+
+void CPageTarnObjCollection::jspSave(TextBuilder& out) {
+  out.append(u"\t\t// tarn objects\r\n");
+  eachObject<CPageTarnObj>([&](const CPageTarnObj&, int index) { out.format(u"\t\t_tarnObjects[%d].save();\r\n", index); });
+}
+
+void CPageTarnObjCollection::jsDeclarations(TextBuilder& out) {
   out.append(u"\t// tarn objects\r\n");
-  for (std::size_t i = 0; i < size(); ++i) at(i).emitJavaScript(out, phase);
+  eachObject<CPageTarnObj>([&](const CPageTarnObj& o, int) { out.format(u"\tvar %s;\r\n", o.name()); });
+}
+
+void CPageTarnObjCollection::jsCreateObjectModel(TextBuilder& out) {
+  out.append(u"\t// tarn objects\r\n");
+  eachObject<CPageTarnObj>([&](const CPageTarnObj& o, int) { o.writeJavaScriptCreation(out); });
+}
+
+void CPageTarnObjCollection::jsInitialize(TextBuilder& out) {
+  out.append(u"\t// tarn objects\r\n");
+  eachObject<CPageTarnObj>([&](const CPageTarnObj& o, int) {
+    out.format(u"\t%s = this.tarnObjects.%s.Initialize(this);\r\n", o.name(), o.name());
+  });
+}
+
+void CPageTarnObjCollection::jsSave(TextBuilder& out) {
+  out.append(u"\t// tarn objects\r\n");
+  eachObject<CPageTarnObj>([&](const CPageTarnObj& o, int) {
+    out.format(u"\tthis.tarnObjects.%s.Save(this, %s);\r\n", o.name(), o.name());
+  });
 }
 
 std::span<const DispMember> CPageTarnObjCollection::dispatchTable(IPageTarnObjCollection*) noexcept {

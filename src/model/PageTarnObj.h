@@ -68,18 +68,14 @@ class CPageTarnObj final : public Implements<CPageTarnObj, DispatchImpl<CPageTar
   // session name, user binding code, user, password binding code, password.
   void writeRecord(TextBuilder& out) override;
   HRESULT readRecord(ModelTextReader& reader) override;
-  // Phase 1: the component class ahead of the page class; 0: field of the
-  // page class; 2: creation in __CreateObjectModel; 3: __InitializeVariables;
-  // 4: __SaveVariables.
-  void emitJsp(TextBuilder& out, int phase, int index) override;
-  // Phase 0: declaration; 2: creation in vxPage___CreateObjectModel;
-  // 3: vxPage___InitializeVariables; 4: vxPage___SaveVariables.
-  void emitJavaScript(TextBuilder& out, int phase) override;
+
+  // The component's JSP class (page scope) and the statement that creates its
+  // runtime object in vxPage___CreateObjectModel.
+  void writeComponentClass(TextBuilder& out) const;
+  void writeJavaScriptCreation(TextBuilder& out) const;
 
  private:
   ~CPageTarnObj() override = default;
-  void emitComponentClass(TextBuilder& out) const;
-  void emitJavaScriptCreation(TextBuilder& out) const;
   template <std::u16string TarnObjectFields::*Field>
   HRESULT getField(BStr* value) noexcept;
   template <std::u16string TarnObjectFields::*Field>
@@ -101,9 +97,19 @@ class CPageTarnObjCollection final
               std::u16string_view password, std::u16string_view profileName);
 
   HRESULT readOneRecord(ModelTextReader& reader) override;
-  void emitJsp(TextBuilder& out, int phase) override;
-  void emitJavaScript(TextBuilder& out, int phase) override;
   static std::span<const DispMember> dispatchTable(IPageTarnObjCollection*) noexcept;
+
+  // The component objects' code, under a heading in each section they take
+  // part in. Every field goes in as stored, without escaping.
+  void jspPageScope(TextBuilder& out) override;
+  void jspFields(TextBuilder& out) override;
+  void jspCreateObjectModel(TextBuilder& out) override;
+  void jspInitialize(TextBuilder& out) override;
+  void jspSave(TextBuilder& out) override;
+  void jsDeclarations(TextBuilder& out) override;
+  void jsCreateObjectModel(TextBuilder& out) override;
+  void jsInitialize(TextBuilder& out) override;
+  void jsSave(TextBuilder& out) override;
 
  private:
   ~CPageTarnObjCollection() override = default;

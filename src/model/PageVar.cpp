@@ -128,30 +128,11 @@ HRESULT CPageVar::readRecord(ModelTextReader& reader) {
   return S_OK;
 }
 
-// JSP text of one variable. Name, value, session name and type go in as
-// stored, without escaping.
-void CPageVar::emitJsp(TextBuilder& out, int phase, int index) {
-  switch (phase) {
-    case 0: out.format(u"\tpublic %s %s;\r\n", type_, name_); break;
-    case 2: emitJspCreation(out, index); break;
-    case 3:
-      out.format(u"\t\t%s = ((%s)_variables[%d]).initialize(this); // %s\r\n", name_,
-                 javaTypeOf(type_).runtimeClass, index, name_);
-      break;
-    case 4:
-      if (lifeTime_ == lifetime::kSession) out.format(u"\t\t_variables[%d].save(); // %s\r\n", index, name_);
-      break;
-    case 7:
-      out.format(u"\t\t((%s)_variables[%d]).setVarValue(%s); // %s\r\n", javaTypeOf(type_).runtimeClass, index,
-                 name_, name_);
-      break;
-    default: break;
-  }
-}
+std::u16string_view CPageVar::jspRuntimeClass() const noexcept { return javaTypeOf(type_).runtimeClass; }
 
-// The phase 2 statement, joined from pieces: creation, lifetime, client
-// access, initial value, session name.
-void CPageVar::emitJspCreation(TextBuilder& out, int index) const {
+// Joined from pieces: creation, lifetime, client access, initial value,
+// session name.
+void CPageVar::writeJspCreation(TextBuilder& out, int index) const {
   const JavaTypeRow javaType = javaTypeOf(type_);
   out.format(u"\t\t_variables[%d] = new %s(this, \"%s\"", index, javaType.runtimeClass, name_);
   // An unknown lifetime counts as page, an unknown access as none.
@@ -186,20 +167,9 @@ void CPageVar::emitJspCreation(TextBuilder& out, int index) const {
   }
 }
 
-// Server JavaScript text of one variable. The type plays no part here.
-void CPageVar::emitJavaScript(TextBuilder& out, int phase) {
-  switch (phase) {
-    case 0: out.format(u"\tvar %s;\r\n", name_); break;
-    case 2: emitJavaScriptCreation(out); break;
-    case 3: out.format(u"\t%s = this.variables.%s.Initialize(this);\r\n", name_, name_); break;
-    case 4: out.format(u"\tthis.variables.%s.Save(this,%s);\r\n", name_, name_); break;
-    default: break;
-  }
-}
-
-// The phase 2 statement, joined from pieces. Unknown lifetimes and access
-// modes are written as BAD constants so that the page fails visibly.
-void CPageVar::emitJavaScriptCreation(TextBuilder& out) const {
+// Joined from pieces. Unknown lifetimes and access modes are written as BAD
+// constants so that the page fails visibly.
+void CPageVar::writeJavaScriptCreation(TextBuilder& out) const {
   out.format(u"\tthis.variables.%s = new VXPageVariableClass(\"%s\"", name_, name_);
   if (lifeTime_ == lifetime::kPage) {
     out.append(u", LIFETIME_PAGE");
@@ -245,23 +215,62 @@ HRESULT CPageVarCollection::readOneRecord(ModelTextReader& reader) {
   return readRecordInto(make<CPageVar>(this), reader);
 }
 
-void CPageVarCollection::emitJsp(TextBuilder& out, int phase) {
-  switch (phase) {
-    case 0:
-    case 1: out.append(u"// page variables\r\n"); break;
-    case 2:
-    case 3:
-    case 4:
-    case 7: out.append(u"\t\t// variables\r\n"); break;
-    default: out.append(u"\t// variables\r\n"); break;
-  }
-  if (phase == 2 && size() > 0) out.format(u"\t\t_variables = new IPageGeneration[%d];\r\n", size());
-  for (std::size_t i = 0; i < size(); ++i) at(i).emitJsp(out, phase, static_cast<int>(i));
+void CPageVarCollection::jspFields(TextBuilder& out) {
+  out.append(u"// page variables\r\n");
+  eachObject<CPageVar>([&](const CPageVar& v, int) { out.format(u"\tpublic %s %s;\r\n", v.type(), v.name()); });
 }
 
-void CPageVarCollection::emitJavaScript(TextBuilder& out, int phase) {
+void CPageVarCollection::jspCreateObjectModel(TextBuilder& out) {
+  out.append(u"\t\t// variables\r\n");
+  if (size() > 0) out.format(u"\t\t_variables = new IPageGeneration[%d];\r\n", size());
+  eachObject<CPageVar>([&](const CPageVar& v, int index) { v.writeJspCreation(out, index); });
+}
+
+void CPageVarCollection::jspInitialize(TextBuilder& out) {
+  out.append(u"\t\t// variables\r\n");
+  eachObject<CPageVar>([&](const CPageVar& v, int index) {
+    out.format(u"\t\t%s = ((%s)_variables[%d]).initialize(this); // %s\r\n", v.name(), v.jspRuntimeClass(), index,
+               v.name());
+  });
+}
+
+void CPageVarCollection::jspSave(TextBuilder& out) {
+  out.append(u"\t\t// variables\r\n");
+  eachObject<CPageVar>([&](const CPageVar& v, int index) {
+    if (v.lifeTime() == lifetime::kSession) out.format(u"\t\t_variables[%d].save(); // %s\r\n", index, v.name());
+  });
+}
+
+void CPageVarCollection::jspUpdateVariables(TextBuilder& out) {
+  out.append(u"\t\t// variables\r\n");
+  eachObject<CPageVar>([&](const CPageVar& v, int index) {
+    out.format(u"\t\t((%s)_variables[%d]).setVarValue(%s); // %s\r\n", v.jspRuntimeClass(), index, v.name(),
+               v.name());
+  });
+}
+
+void CPageVarCollection::jsDeclarations(TextBuilder& out) {
   out.append(u"\t// page variables\r\n");
-  for (std::size_t i = 0; i < size(); ++i) at(i).emitJavaScript(out, phase);
+  eachObject<CPageVar>([&](const CPageVar& v, int) { out.format(u"\tvar %s;\r\n", v.name()); });
+}
+
+void CPageVarCollection::jsCreateObjectModel(TextBuilder& out) {
+  out.append(u"\t// page variables\r\n");
+  eachObject<CPageVar>([&](const CPageVar& v, int) { v.writeJavaScriptCreation(out); });
+}
+
+void CPageVarCollection::jsInitialize(TextBuilder& out) {
+  out.append(u"\t// page variables\r\n");
+  eachObject<CPageVar>([&](const CPageVar& v, int) {
+    out.format(u"\t%s = this.variables.%s.Initialize(this);\r\n", v.name(), v.name());
+  });
+}
+
+void CPageVarCollection::jsSave(TextBuilder& out) {
+  out.append(u"\t// page variables\r\n");
+  eachObject<CPageVar>([&](const CPageVar& v, int) {
+    out.format(u"\tthis.variables.%s.Save(this,%s);\r\n", v.name(), v.name());
+  });
 }
 
 std::span<const DispMember> CPageVarCollection::dispatchTable(IPageVarCollection*) noexcept {

@@ -50,18 +50,17 @@ class CPageVar final : public Implements<CPageVar, DispatchImpl<CPageVar, IPageV
   void writeRecord(TextBuilder& out) override;
   // The type field may be missing; it then reads as empty.
   HRESULT readRecord(ModelTextReader& reader) override;
-  // Phase 0: field of the page class; 2: creation in __CreateObjectModel;
-  // 3: __InitializeVariables; 4: __SaveVariables (session variables only);
-  // 7: __UpdateVariables.
-  void emitJsp(TextBuilder& out, int phase, int index) override;
-  // Phase 0: declaration; 2: creation in vxPage___CreateObjectModel;
-  // 3: vxPage___InitializeVariables; 4: vxPage___SaveVariables.
-  void emitJavaScript(TextBuilder& out, int phase) override;
+
+  // The statements that create the variable's runtime object in
+  // __CreateObjectModel (at `index` of _variables) and in
+  // vxPage___CreateObjectModel.
+  void writeJspCreation(TextBuilder& out, int index) const;
+  void writeJavaScriptCreation(TextBuilder& out) const;
+  // The JSP runtime class of the variable's type.
+  std::u16string_view jspRuntimeClass() const noexcept;
 
  private:
   ~CPageVar() override = default;
-  void emitJspCreation(TextBuilder& out, int index) const;
-  void emitJavaScriptCreation(TextBuilder& out) const;
 
   std::u16string value_;
   std::u16string lifeTime_;
@@ -83,9 +82,21 @@ class CPageVarCollection final : public PageCollectionAutomation<CPageVarCollect
   void typeOf(std::u16string_view name, std::u16string& type) const;
 
   HRESULT readOneRecord(ModelTextReader& reader) override;
-  void emitJsp(TextBuilder& out, int phase) override;
-  void emitJavaScript(TextBuilder& out, int phase) override;
   static std::span<const DispMember> dispatchTable(IPageVarCollection*) noexcept;
+
+  // The variables' code, under a heading in each section they take part in.
+  // Name, value, session name and type go in as stored, without escaping.
+  void jspFields(TextBuilder& out) override;
+  void jspCreateObjectModel(TextBuilder& out) override;
+  void jspInitialize(TextBuilder& out) override;
+  // Only session variables are saved.
+  void jspSave(TextBuilder& out) override;
+  void jspUpdateVariables(TextBuilder& out) override;
+  // Server JavaScript leaves the type out.
+  void jsDeclarations(TextBuilder& out) override;
+  void jsCreateObjectModel(TextBuilder& out) override;
+  void jsInitialize(TextBuilder& out) override;
+  void jsSave(TextBuilder& out) override;
 
  private:
   ~CPageVarCollection() override = default;

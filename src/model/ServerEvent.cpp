@@ -1,6 +1,6 @@
 #include "model/ServerEvent.h"
 
-#include "hostapi/HostInterfaces.h"
+#include "hostapi/HostDocument.h"
 #include "platform/Properties.h"
 
 namespace vx {
@@ -13,8 +13,8 @@ namespace {
 HRESULT findBodyElement(IUnknown* treeExpert, ComPtr<IUnknown>* element) {
   ComPtr<IHTMLTreeExpert> tree;
   if (HRESULT hr = requireInterface(treeExpert, &tree); failed(hr)) return hr;
-  ComPtr<IHTMLNode> body;
-  if (HRESULT hr = tree->FindNode(BStr(u"BODY"), 0, body.put()); failed(hr) || !body) return E_POINTER;
+  const ComPtr<IHTMLNode> body = findBodyNode(*tree);
+  if (!body) return E_POINTER;
   return body->GetElement(element->put());
 }
 

@@ -3,7 +3,7 @@
 // event, its value the script. In the page document the handlers are
 // attributes of the BODY tag named after the event; the events collection
 // moves them between the BODY tag and editable objects. Events have no record
-// in the object model text and emit no code through the generation phases.
+// in the object model text and write into no section of the generated page.
 #include <array>
 #include <string_view>
 

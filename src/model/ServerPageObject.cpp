@@ -37,7 +37,5 @@ HRESULT CServerPageObject::readNameField(ModelTextReader& reader) {
 
 void CServerPageObject::writeRecord(TextBuilder&) {}
 HRESULT CServerPageObject::readRecord(ModelTextReader&) { return S_OK; }
-void CServerPageObject::emitJsp(TextBuilder&, int, int) {}
-void CServerPageObject::emitJavaScript(TextBuilder&, int) {}
 
 }  // namespace vx

@@ -1,7 +1,8 @@
 #pragma once
 // The common part of every page object (variable, parameter, component object,
 // server event): its name, the collection that holds it, and the operations
-// each kind fills in for the object model text and the two generation targets.
+// each kind fills in for the object model text. The generated code of the
+// objects is written by their collections, section by section.
 #include <string>
 #include <string_view>
 
@@ -34,10 +35,6 @@ class CServerPageObject {
   // Reads the record's fields; the reader stands behind the keyword and "(".
   // Default: reads nothing and succeeds.
   virtual HRESULT readRecord(ModelTextReader& reader);
-  // Appends the object's JSP text for one generation phase. Default: nothing.
-  virtual void emitJsp(TextBuilder& out, int phase, int index);
-  // Appends the object's server JavaScript text for one phase. Default: nothing.
-  virtual void emitJavaScript(TextBuilder& out, int phase);
 
  protected:
   explicit CServerPageObject(CServerPageObjectsCollection* owner = nullptr, std::u16string name = {})

@@ -65,8 +65,6 @@ void CServerPageObjectsCollection::writeAllRecords(TextBuilder& out) {
 }
 
 HRESULT CServerPageObjectsCollection::readOneRecord(ModelTextReader&) { return S_OK; }
-void CServerPageObjectsCollection::emitJsp(TextBuilder&, int) {}
-void CServerPageObjectsCollection::emitJavaScript(TextBuilder&, int) {}
 
 HRESULT CServerPageObjectsCollection::removeAll() noexcept {
   std::vector<Entry> objects = std::move(objects_);

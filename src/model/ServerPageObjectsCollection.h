@@ -1,12 +1,14 @@
 #pragma once
 // The common part of the page collections: an ordered list of owned page
 // objects, the link to the page-wide name registry, the standard collection
-// members (length, item, remove, removeAll) and the operations each kind fills
-// in for the object model text and the two generation targets.
+// members (length, item, remove, removeAll), the operations each kind fills
+// in for the object model text, and the sections of the generated page that
+// each kind writes its objects' code into (none by default).
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "model/GenerationSections.h"
 #include "model/ModelInterfaces.h"
 #include "model/NameRegistry.h"
 #include "model/ServerPageObject.h"
@@ -14,7 +16,7 @@
 
 namespace vx {
 
-class CServerPageObjectsCollection {
+class CServerPageObjectsCollection : public JspSections, public JavaScriptSections {
  public:
   CServerPageObjectsCollection(const CServerPageObjectsCollection&) = delete;
   CServerPageObjectsCollection& operator=(const CServerPageObjectsCollection&) = delete;
@@ -48,8 +50,6 @@ class CServerPageObjectsCollection {
   // Reads one record of the collection's kind and appends its object. Default:
   // reads nothing and succeeds.
   virtual HRESULT readOneRecord(ModelTextReader& reader);
-  virtual void emitJsp(TextBuilder& out, int phase);
-  virtual void emitJavaScript(TextBuilder& out, int phase);
   // Takes every name out of the registry and lets go of every object.
   virtual HRESULT removeAll() noexcept;
 
@@ -61,6 +61,13 @@ class CServerPageObjectsCollection {
   // require ")", and only then append the object.
   template <class T>
   HRESULT readRecordInto(const ComPtr<T>& object, ModelTextReader& reader);
+
+  // Calls each(object, index) for every object in list order; the index is
+  // the object's place in the page's runtime array. T is the kind's class.
+  template <class T, class Each>
+  void eachObject(Each&& each) const {
+    for (std::size_t i = 0; i < objects_.size(); ++i) each(static_cast<T&>(*objects_[i].object), static_cast<int>(i));
+  }
 
  private:
   struct Entry {

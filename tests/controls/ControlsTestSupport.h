@@ -88,19 +88,20 @@ class ControlsTest : public ::testing::Test {
   void load(std::string html) { page_ = makePageServices(std::move(html), u"page.jsp"); }
 
   // Scans the loaded page for the target; the collection is kept in list_.
-  CFormControlList& scan(bool isJsp, CVXServerPageCtrl* owner = nullptr) {
+  CFormControlList& scan(ScriptTarget target, PageModelView model = PageModelView()) {
     list_.reset();
-    const HRESULT hr = CFormControlList::create(page_.treeExpert.get(), page_.tagList.get(), isJsp, owner, &list_);
+    const HRESULT hr = CFormControlList::create(page_.treeExpert.get(), page_.tagList.get(), target, model, &list_);
     EXPECT_EQ(hr, S_OK);
     if (!list_) throw std::runtime_error("scan failed");
     return *list_;
   }
 
   // The control name as generated code would read it ("?" when missing).
-  static std::string nameOf(const CFormControl& control) {
-    const std::optional<std::u16string> name = GetControlName(control);
-    return name ? narrow(*name) : "?";
-  }
+  static std::string nameOf(const CFormControl& control) { return control.name ? narrow(*control.name) : "?"; }
+
+  // Both targets, for tables that run each row in each.
+  static constexpr ScriptTarget kTargets[] = {ScriptTarget::JavaScript, ScriptTarget::Jsp};
+  static const char* targetName(ScriptTarget target) { return target == ScriptTarget::Jsp ? "JSP" : "server JavaScript"; }
 
   PageServices page_;
   std::unique_ptr<CFormControlList> list_;

@@ -1,6 +1,6 @@
 // The body code objects and the rewriting step that follows them, on whole
 // pages: body/<case>.html before, <case>.js.html and <case>.jsp.html after
-// InsertBodyCodeJS and InsertBodyCodeJSP.
+// insertBodyCode for server JavaScript and for JSP.
 
 #include <gtest/gtest.h>
 
@@ -21,12 +21,13 @@ TEST_F(BodyCode, GoldenPagesOfBothTargets) {
       "bare_body",  // empty BODY and no HTML element: end of page follows BODY
   };
   for (const char* name : cases) {
-    for (const bool isJsp : {false, true}) {
-      const std::string expectedFile = std::string("body/") + name + (isJsp ? ".jsp.html" : ".js.html");
+    for (const ScriptTarget target : kTargets) {
+      const std::string expectedFile =
+          std::string("body/") + name + (target == ScriptTarget::Jsp ? ".jsp.html" : ".js.html");
       SCOPED_TRACE(expectedFile);
       load(controlsFixture(std::string("body/") + name + ".html"));
-      CFormControlList& list = scan(isJsp);
-      EXPECT_EQ(isJsp ? list.InsertBodyCodeJSP() : list.InsertBodyCodeJS(), S_OK);
+      CFormControlList& list = scan(target);
+      EXPECT_EQ(list.insertBodyCode(), S_OK);
       EXPECT_TRUE(sameBytes(controlsFixture(expectedFile), page_.html()));
     }
   }
@@ -55,10 +56,10 @@ TEST_F(BodyCode, FailureEndsWithNullPointerAndRewritesNoControl) {
     load(row.html);
     std::unique_ptr<CFormControlList> list;
     ASSERT_EQ(CFormControlList::create(page_.treeExpert.get(), row.withTagList ? page_.tagList.get() : nullptr,
-                                       false, nullptr, &list),
+                                       ScriptTarget::JavaScript, PageModelView(), &list),
               S_OK);
     testing::CreationFailure<CPageElement> failure(row.elementsAllowed);
-    EXPECT_EQ(list->InsertBodyCodeJS(), E_POINTER);
+    EXPECT_EQ(list->insertBodyCode(), E_POINTER);
     EXPECT_TRUE(sameBytes(row.expected, page_.html()));
   }
 }

@@ -17,7 +17,7 @@ class ControlDiscovery : public testing::ControlsTest {
   static std::string label(const CFormControl& control) {
     for (const char16_t* attribute : {u"ID", u"NAME"}) {
       BStr value;
-      if (control.element()->GetAttribute(BStr(attribute), &value) == S_OK && !value.isNull()) {
+      if (control.element->GetAttribute(BStr(attribute), &value) == S_OK && !value.isNull()) {
         return narrow(value.str());
       }
     }
@@ -25,17 +25,17 @@ class ControlDiscovery : public testing::ControlsTest {
   }
   static std::string describe(const CFormControl& control) {
     std::string text = label(control);
-    if (control.groupMembers().empty()) return text;
+    if (control.groupMembers.empty()) return text;
     text += "(";
-    for (const auto& member : control.groupMembers()) text += (text.back() == '(' ? "" : " ") + label(*member);
+    for (const CFormControl& member : control.groupMembers) text += (text.back() == '(' ? "" : " ") + label(member);
     return text + ")";
   }
   // The collection as "controls | Tabula objects".
   static std::string listing(const CFormControlList& list) {
     std::string text;
-    for (const auto& record : list.controls()) text += describe(*record) + " ";
+    for (const CFormControl& record : list.controls()) text += describe(record) + " ";
     text += "|";
-    for (const auto& record : list.tabulaObjects()) text += " " + describe(*record);
+    for (const CFormControl& record : list.tabulaObjects()) text += " " + describe(record);
     return text;
   }
 };
@@ -55,24 +55,13 @@ TEST_F(ControlDiscovery, OrderRadioGroupsAndTabulaObjects) {
 <INPUT VXSERVERSCRIPTABLE TYPE="radio" ID="r">
 <P VXSERVERSCRIPTABLE>x</P>
 </FORM></BODY></HTML>)");
-  for (const bool isJsp : {false, true}) {
-    SCOPED_TRACE(isJsp ? "JSP" : "server JavaScript");
-    const CFormControlList& list = scan(isJsp);
+  for (const ScriptTarget target : kTargets) {
+    SCOPED_TRACE(targetName(target));
+    const CFormControlList& list = scan(target);
     // Names are exact keys: "r" and "R" are two groups; the radio without NAME
     // and ID and the one with an empty NAME share the empty name; a radio named
     // by its ID "r" joins the NAME "r" group. Unknown tags are controls too.
     EXPECT_EQ(listing(list), "r1(r2 r) t R1 -(e1) s - | tab1 tab2");
-
-    auto isTargetKind = [&](const CFormControl& record) {
-      return isJsp ? dynamic_cast<const CFormControlJSP*>(&record) != nullptr
-                   : dynamic_cast<const CFormControlJS*>(&record) != nullptr;
-    };
-    for (const auto* records : {&list.controls(), &list.tabulaObjects()}) {
-      for (const auto& record : *records) {
-        EXPECT_TRUE(isTargetKind(*record)) << label(*record);
-        for (const auto& member : record->groupMembers()) EXPECT_TRUE(isTargetKind(*member)) << label(*member);
-      }
-    }
   }
 }
 
@@ -95,12 +84,12 @@ TEST_F(ControlDiscovery, NamesAndKindsOfRecords) {
       {"?", ControlKind::Unknown},      // a control without name is of no kind
       {"o", ControlKind::StaticText},
   };
-  const CFormControlList& list = scan(true);
+  const CFormControlList& list = scan(ScriptTarget::Jsp);
   ASSERT_EQ(list.controls().size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(nameOf(*list.controls()[i]), expected[i].name);
-    EXPECT_EQ(controlKind(*list.controls()[i]), expected[i].kind);
+    EXPECT_EQ(nameOf(list.controls()[i]), expected[i].name);
+    EXPECT_EQ(list.controls()[i].kind, expected[i].kind);
   }
 }
 
@@ -137,7 +126,8 @@ TEST_F(ControlDiscovery, ScanFailures) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.why);
     std::unique_ptr<CFormControlList> list;
-    EXPECT_EQ(CFormControlList::create(row.treeExpert, row.tagList, true, nullptr, &list), row.expected);
+    EXPECT_EQ(CFormControlList::create(row.treeExpert, row.tagList, ScriptTarget::Jsp, PageModelView(), &list),
+              row.expected);
     EXPECT_EQ(list != nullptr, row.expected == S_OK);
   }
 }

@@ -46,10 +46,10 @@ TEST(ControlKind, RuntimeClassesOfBothTargets) {
   for (const Row& row : rows) {
     SCOPED_TRACE(narrow(row.tag.value_or(u"(no tag)")) + " " + narrow(row.type.value_or(u"(no type)")) + " " +
                  narrow(row.classId.value_or(u"(no classid)")));
-    const ControlKindClasses& classes = controlKindClasses(classifyControl(row.tag, row.type, row.classId));
-    EXPECT_EQ(narrow(classes.jsp), row.jsp);
-    std::string js = classes.js ? narrow(*classes.js) : "";
-    if (classes.jsFactory) js += js.empty() ? "factory" : " factory";
+    const ControlKindInfo& kind = controlKindInfo(classifyControl(row.tag, row.type, row.classId));
+    EXPECT_EQ(narrow(kind.jspClass), row.jsp);
+    std::string js = kind.jsClass ? narrow(*kind.jsClass) : "";
+    if (kind.jsFactory) js += js.empty() ? "factory" : " factory";
     EXPECT_EQ(js.empty() ? "none" : js, row.js);
   }
 }

@@ -18,9 +18,7 @@ class TagRewriting : public testing::ControlsTest {
  protected:
   // Rewrites every control in the order the body code step uses.
   void rewriteAll() {
-    for (const auto* records : {&list_->controls(), &list_->tabulaObjects()}) {
-      for (const auto& record : *records) record->RewriteTag();
-    }
+    list_->forEachControl([&](const ControlSite& site) { list_->rewriteTag(site.control); });
   }
 };
 
@@ -36,11 +34,12 @@ TEST_F(TagRewriting, GoldenPagesOfBothTargets) {
       "unnamed",   // no NAME or ID: only the marker goes; NAME present but empty is a name
   };
   for (const char* name : cases) {
-    for (const bool isJsp : {false, true}) {
-      const std::string expectedFile = std::string("rewrite/") + name + (isJsp ? ".jsp.html" : ".js.html");
+    for (const ScriptTarget target : kTargets) {
+      const std::string expectedFile =
+          std::string("rewrite/") + name + (target == ScriptTarget::Jsp ? ".jsp.html" : ".js.html");
       SCOPED_TRACE(expectedFile);
       load(controlsFixture(std::string("rewrite/") + name + ".html"));
-      scan(isJsp);
+      scan(target);
       ASSERT_NO_THROW(rewriteAll());
       EXPECT_TRUE(sameBytes(controlsFixture(expectedFile), page_.html()));
     }
@@ -69,11 +68,11 @@ TEST_F(TagRewriting, FailureEndsWithNullPointerAndKeepsEarlierEdits) {
     load(row.html);
     std::unique_ptr<CFormControlList> list;
     ASSERT_EQ(CFormControlList::create(page_.treeExpert.get(), row.withTagList ? page_.tagList.get() : nullptr,
-                                       false, nullptr, &list),
+                                       ScriptTarget::JavaScript, PageModelView(), &list),
               S_OK);
     ASSERT_EQ(list->controls().size(), 1u);
     testing::CreationFailure<CPageNode> failure(row.nodesAllowed);
-    EXPECT_EQ(testing::statusOf([&] { list->controls()[0]->RewriteTag(); }), E_POINTER);
+    EXPECT_EQ(testing::statusOf([&] { list->rewriteTag(list->controls()[0]); }), E_POINTER);
     EXPECT_TRUE(sameBytes(row.expected, page_.html()));
   }
 }

@@ -73,18 +73,46 @@ inline std::u16string readFixture(const std::string& name) {
   return text;
 }
 
-// The text a collection emits for each phase in turn, each phase's text
-// preceded by the line "## phase N" and a line feed, as the fixtures hold it.
-enum class Target { Jsp, JavaScript };
-inline std::u16string phasesText(CServerPageObjectsCollection& collection, Target target,
-                                 std::initializer_list<int> phases) {
+// The text a collection writes into every section of a target's page, in the
+// order the page generator asks for them, each section's text preceded by the
+// line "## " + the section's name and a line feed, as the fixtures hold it.
+inline std::u16string sectionsText(CServerPageObjectsCollection& collection, ScriptTarget target) {
+  struct JspSection {
+    const char16_t* name;
+    void (JspSections::*write)(TextBuilder&);
+  };
+  static constexpr JspSection kJsp[] = {
+      {u"page scope", &JspSections::jspPageScope},
+      {u"fields", &JspSections::jspFields},
+      {u"create object model", &JspSections::jspCreateObjectModel},
+      {u"initialize", &JspSections::jspInitialize},
+      {u"save", &JspSections::jspSave},
+      {u"update parameters", &JspSections::jspUpdateParameters},
+      {u"update variables", &JspSections::jspUpdateVariables},
+      {u"tabula factories", &JspSections::jspTabulaFactories},
+      {u"link factories", &JspSections::jspLinkFactories},
+  };
+  struct JavaScriptSection {
+    const char16_t* name;
+    void (JavaScriptSections::*write)(TextBuilder&);
+  };
+  static constexpr JavaScriptSection kJavaScript[] = {
+      {u"declarations", &JavaScriptSections::jsDeclarations},
+      {u"create object model", &JavaScriptSections::jsCreateObjectModel},
+      {u"initialize", &JavaScriptSections::jsInitialize},
+      {u"save", &JavaScriptSections::jsSave},
+      {u"control events", &JavaScriptSections::jsControlEvents},
+  };
   TextBuilder out;
-  for (int phase : phases) {
-    out.format(u"## phase %d\n", phase);
-    if (target == Target::Jsp) {
-      collection.emitJsp(out, phase);
-    } else {
-      collection.emitJavaScript(out, phase);
+  if (target == ScriptTarget::Jsp) {
+    for (const JspSection& section : kJsp) {
+      out.format(u"## %s\n", section.name);
+      (collection.*section.write)(out);
+    }
+  } else {
+    for (const JavaScriptSection& section : kJavaScript) {
+      out.format(u"## %s\n", section.name);
+      (collection.*section.write)(out);
     }
   }
   return out.release();

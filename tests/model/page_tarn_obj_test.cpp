@@ -8,10 +8,9 @@
 namespace vx {
 namespace {
 
-using testing::phasesText;
+using testing::sectionsText;
 using testing::readFixture;
 using testing::sameText;
-using testing::Target;
 
 // `acct` is the documented example; `cart` lives for the page without session
 // name or server, has an interface with two "::" (only the first becomes a
@@ -28,29 +27,37 @@ ComPtr<CPageTarnObjCollection> sampleComponents(NameRegistry* registry) {
   return objects;
 }
 
-TEST(PageTarnObj, JspTextOfEveryPhaseMatchesGolden) {
+TEST(PageTarnObj, JspTextOfEverySectionMatchesGolden) {
   NameRegistry registry;
   ComPtr<CPageTarnObjCollection> objects = sampleComponents(&registry);
-  EXPECT_TRUE(
-      sameText(readFixture("tarn_objects.jsp.txt"), phasesText(*objects, Target::Jsp, {1, 0, 2, 3, 4, 5, 6, 7})));
+  EXPECT_TRUE(sameText(readFixture("tarn_objects.jsp.txt"), sectionsText(*objects, ScriptTarget::Jsp)));
 }
 
-TEST(PageTarnObj, JavaScriptTextOfEveryPhaseMatchesGolden) {
+TEST(PageTarnObj, JavaScriptTextOfEverySectionMatchesGolden) {
   NameRegistry registry;
   ComPtr<CPageTarnObjCollection> objects = sampleComponents(&registry);
-  EXPECT_TRUE(
-      sameText(readFixture("tarn_objects.js.txt"), phasesText(*objects, Target::JavaScript, {0, 1, 2, 3, 4})));
+  EXPECT_TRUE(sameText(readFixture("tarn_objects.js.txt"), sectionsText(*objects, ScriptTarget::JavaScript)));
 }
 
+// Component objects take no part in the two update methods and the factories.
 TEST(PageTarnObj, EmptyCollectionWritesOnlyItsSectionComments) {
   ComPtr<CPageTarnObjCollection> objects = make<CPageTarnObjCollection>();
-  EXPECT_TRUE(sameText(u"## phase 1\n// tarn objects\r\n"
-                       u"## phase 0\n// tarn objects\r\n"
-                       u"## phase 2\n\t\t// tarn objects\r\n"  // no array allocation
-                       u"## phase 4\n\t\t// tarn objects\r\n"
-                       u"## phase 6\n\t// tarn objects\r\n",
-                       phasesText(*objects, Target::Jsp, {1, 0, 2, 4, 6})));
-  EXPECT_TRUE(sameText(u"## phase 2\n\t// tarn objects\r\n", phasesText(*objects, Target::JavaScript, {2})));
+  EXPECT_TRUE(sameText(u"## page scope\n// tarn objects\r\n"
+                       u"## fields\n// tarn objects\r\n"
+                       u"## create object model\n\t\t// tarn objects\r\n"  // no array allocation
+                       u"## initialize\n\t\t// tarn objects\r\n"
+                       u"## save\n\t\t// tarn objects\r\n"
+                       u"## update parameters\n"
+                       u"## update variables\n"
+                       u"## tabula factories\n"
+                       u"## link factories\n",
+                       sectionsText(*objects, ScriptTarget::Jsp)));
+  EXPECT_TRUE(sameText(u"## declarations\n\t// tarn objects\r\n"
+                       u"## create object model\n\t// tarn objects\r\n"
+                       u"## initialize\n\t// tarn objects\r\n"
+                       u"## save\n\t// tarn objects\r\n"
+                       u"## control events\n",
+                       sectionsText(*objects, ScriptTarget::JavaScript)));
 }
 
 TEST(PageTarnObj, JavaTypeComesFromInterfaceElseComponent) {
@@ -109,8 +116,9 @@ TEST(PageTarnObj, CredentialsFollowTheirBindingKind) {
     SCOPED_TRACE(testing::visibleText(row.binding));
     ComPtr<CPageTarnObjCollection> objects = make<CPageTarnObjCollection>();
     ASSERT_EQ(objects->add(u"t", u"C", u"s", u"", u"page", u"", row.binding, u"u", row.binding, u"p", u""), S_OK);
+    const auto& object = static_cast<const CPageTarnObj&>(objects->at(0));
     TextBuilder jsp;
-    objects->at(0).emitJsp(jsp, 1, 0);
+    object.writeComponentClass(jsp);
     const std::u16string user = u"\tpublic String evaluateUserId() {\r\n" + std::u16string(row.jspUser) + u"\t}\r\n";
     const std::u16string password =
         u"\tpublic String evaluatePassword() {\r\n" + std::u16string(row.jspPassword) + u"\t}\r\n";
@@ -118,7 +126,7 @@ TEST(PageTarnObj, CredentialsFollowTheirBindingKind) {
     EXPECT_NE(jsp.text().find(password), std::u16string::npos) << testing::visibleText(jsp.text());
 
     TextBuilder js;
-    objects->at(0).emitJavaScript(js, 2);
+    object.writeJavaScriptCreation(js);
     EXPECT_TRUE(sameText(u"\tthis.tarnObjects.t = new VXTarnObjectClass(\"t\", LIFETIME_PAGE, \"\", \"s\"" +
                              std::u16string(row.javaScriptArguments) + u", \"C\");\r\n",
                          js.text()));
@@ -128,12 +136,13 @@ TEST(PageTarnObj, CredentialsFollowTheirBindingKind) {
 TEST(PageTarnObj, UnknownLifetimeIsWrittenAsBadLifetimeInBothTargets) {
   ComPtr<CPageTarnObjCollection> objects = make<CPageTarnObjCollection>();
   ASSERT_EQ(objects->add(u"t", u"C", u"s", u"", u"Page", u"x", u"Constant", u"u", u"Constant", u"p", u""), S_OK);
+  const auto& object = static_cast<const CPageTarnObj&>(objects->at(0));
   TextBuilder jsp;
-  objects->at(0).emitJsp(jsp, 1, 0);
+  object.writeComponentClass(jsp);
   EXPECT_NE(jsp.text().find(u"\t\tsuper (host, \"t\", \"s\", \"C\", BAD LIFETIME, \"x\");\r\n"), std::u16string::npos)
       << testing::visibleText(jsp.text());
   TextBuilder js;
-  objects->at(0).emitJavaScript(js, 2);
+  object.writeJavaScriptCreation(js);
   EXPECT_TRUE(sameText(u"\tthis.tarnObjects.t = new VXTarnObjectClass(\"t\", BAD LIFETIME, \"x\", \"s\", \"u\", \"p\", "
                        u"\"C\");\r\n",
                        js.text()));

@@ -8,10 +8,9 @@
 namespace vx {
 namespace {
 
-using testing::phasesText;
+using testing::sectionsText;
 using testing::readFixture;
 using testing::sameText;
-using testing::Target;
 
 // Four variables that between them cover the templates' branches: `count` is
 // the documented example; `title` holds a ready string literal and a session
@@ -27,32 +26,37 @@ ComPtr<CPageVarCollection> sampleVariables(NameRegistry* registry) {
   return vars;
 }
 
-TEST(PageVar, JspTextOfEveryPhaseMatchesGolden) {
+TEST(PageVar, JspTextOfEverySectionMatchesGolden) {
   NameRegistry registry;
   ComPtr<CPageVarCollection> vars = sampleVariables(&registry);
-  EXPECT_TRUE(sameText(readFixture("page_vars.jsp.txt"), phasesText(*vars, Target::Jsp, {0, 1, 2, 3, 4, 5, 6, 7})));
+  EXPECT_TRUE(sameText(readFixture("page_vars.jsp.txt"), sectionsText(*vars, ScriptTarget::Jsp)));
 }
 
-TEST(PageVar, JavaScriptTextOfEveryPhaseMatchesGolden) {
+TEST(PageVar, JavaScriptTextOfEverySectionMatchesGolden) {
   NameRegistry registry;
   ComPtr<CPageVarCollection> vars = sampleVariables(&registry);
-  EXPECT_TRUE(
-      sameText(readFixture("page_vars.js.txt"), phasesText(*vars, Target::JavaScript, {0, 1, 2, 3, 4})));
+  EXPECT_TRUE(sameText(readFixture("page_vars.js.txt"), sectionsText(*vars, ScriptTarget::JavaScript)));
 }
 
+// Variables take no part in the page scope, __UpdateParameters and the factories.
 TEST(PageVar, EmptyCollectionWritesOnlyItsSectionComments) {
   ComPtr<CPageVarCollection> vars = make<CPageVarCollection>();
-  EXPECT_TRUE(sameText(u"## phase 0\n// page variables\r\n"
-                       u"## phase 1\n// page variables\r\n"
-                       u"## phase 2\n\t\t// variables\r\n"  // no array allocation
-                       u"## phase 3\n\t\t// variables\r\n"
-                       u"## phase 4\n\t\t// variables\r\n"
-                       u"## phase 5\n\t// variables\r\n"
-                       u"## phase 7\n\t\t// variables\r\n"
-                       u"## phase 9\n\t// variables\r\n",
-                       phasesText(*vars, Target::Jsp, {0, 1, 2, 3, 4, 5, 7, 9})));
-  EXPECT_TRUE(sameText(u"## phase 0\n\t// page variables\r\n## phase 2\n\t// page variables\r\n",
-                       phasesText(*vars, Target::JavaScript, {0, 2})));
+  EXPECT_TRUE(sameText(u"## page scope\n"
+                       u"## fields\n// page variables\r\n"
+                       u"## create object model\n\t\t// variables\r\n"  // no array allocation
+                       u"## initialize\n\t\t// variables\r\n"
+                       u"## save\n\t\t// variables\r\n"
+                       u"## update parameters\n"
+                       u"## update variables\n\t\t// variables\r\n"
+                       u"## tabula factories\n"
+                       u"## link factories\n",
+                       sectionsText(*vars, ScriptTarget::Jsp)));
+  EXPECT_TRUE(sameText(u"## declarations\n\t// page variables\r\n"
+                       u"## create object model\n\t// page variables\r\n"
+                       u"## initialize\n\t// page variables\r\n"
+                       u"## save\n\t// page variables\r\n"
+                       u"## control events\n",
+                       sectionsText(*vars, ScriptTarget::JavaScript)));
 }
 
 // The JSP creation statement's initial value argument, by type. An empty
@@ -96,15 +100,15 @@ TEST(PageVar, JspInitialValueDependsOnType) {
     ComPtr<CPageVarCollection> vars = make<CPageVarCollection>();
     ASSERT_EQ(vars->add(u"v", row.value, u"page", u"", u"NONE", row.type), S_OK);
     TextBuilder out;
-    vars->at(0).emitJsp(out, 2, 0);
+    static_cast<const CPageVar&>(vars->at(0)).writeJspCreation(out, 0);
     const std::u16string expected = u"\t\t_variables[0] = new " + std::u16string(row.runtimeClass) +
                                     u"(this, \"v\", LIFETIME.PAGE, VXPageVariableClass.CLIENT_NONE" +
                                     std::u16string(row.argument) + u", \"\");\r\n";
     EXPECT_TRUE(sameText(expected, out.text()));
     // The field keeps the type exactly as stored.
     TextBuilder field;
-    vars->at(0).emitJsp(field, 0, 0);
-    EXPECT_EQ(field.text(), u"\tpublic " + std::u16string(row.type) + u" v;\r\n");
+    vars->jspFields(field);
+    EXPECT_EQ(field.text(), u"// page variables\r\n\tpublic " + std::u16string(row.type) + u" v;\r\n");
   }
 }
 

@@ -274,11 +274,12 @@ TEST(ServerEvents, TakeNoPartInModelTextOrGeneration) {
   ASSERT_EQ(events->add(u"Validate", u"v()"), S_OK);
   TextBuilder out;
   events->writeAllRecords(out);
-  for (int phase = 0; phase <= 9; ++phase) {
-    events->emitJsp(out, phase);
-    events->emitJavaScript(out, phase);
-  }
   EXPECT_EQ(out.text(), u"");
+  EXPECT_EQ(testing::sectionsText(*events, ScriptTarget::Jsp),
+            u"## page scope\n## fields\n## create object model\n## initialize\n## save\n## update parameters\n"
+            u"## update variables\n## tabula factories\n## link factories\n");
+  EXPECT_EQ(testing::sectionsText(*events, ScriptTarget::JavaScript),
+            u"## declarations\n## create object model\n## initialize\n## save\n## control events\n");
 }
 
 TEST(ServerEvents, LateBoundMembersMatchTypedOnes) {
