@@ -57,8 +57,10 @@ void reportError(std::string_view message);
 // Reports the message and answers kExitUsage, for bad input or output.
 int usageError(std::string_view message);
 
-// "PATH:LINE:COLUMN: reading the model failed with status S at offset N" for
-// a model text whose Read stopped at `position`.
+// "PATH:LINE:COLUMN: reading WHAT failed with status S at offset N" for a
+// text whose Read stopped at `position`; modelReadFailure says "the model".
+std::string textReadFailure(const std::string& path, std::u16string_view text, std::string_view what,
+                            HRESULT status, std::size_t position);
 std::string modelReadFailure(const std::string& path, std::u16string_view text, HRESULT status,
                              std::size_t position);
 
