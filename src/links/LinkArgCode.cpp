@@ -192,8 +192,8 @@ HRESULT linkArgumentCode(std::u16string_view linkArgsText, LinkScriptTarget targ
     if (failed(hr)) return hr;
     code = generated.release();
     return S_OK;
-  } catch (const std::bad_alloc&) {  // copying the text for Read
-    return E_OUTOFMEMORY;
+  } catch (...) {  // copying the text for Read
+    return statusOfCurrentException();
   }
 }
 
