@@ -11,6 +11,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "links/LinkArg.h"
+#include "module/ModuleClasses.h"
 #include "platform/ClassRegistry.h"
 
 namespace vx::cli {
@@ -41,7 +42,7 @@ constexpr LinkArgsForm kForms[] = {
 };
 
 HRESULT createCollection(ComPtr<ILinkArgCollection>* collection) {
-  registerLinkArgClasses();
+  registerServerPageClasses();
   CLSID clsid;
   if (HRESULT hr = ClassRegistry::instance().clsidFromProgId(kLinkArgCollectionProgId, &clsid); failed(hr)) return hr;
   return ClassRegistry::instance().create(clsid, collection);

@@ -3,7 +3,6 @@
 #include "model/ModelTextReader.h"
 #include "model/ModelTextWriter.h"
 #include "model/ModelVocabulary.h"
-#include "platform/ClassRegistry.h"
 #include "platform/Properties.h"
 
 namespace vx {
@@ -123,11 +122,6 @@ std::span<const DispMember> CLinkArgCollection::dispatchTable(ILinkArgCollection
       dispMember<&I::AddLinkArg>(u"AddLinkArg", 12, DispKind::Method),
   };
   return table;
-}
-
-void registerLinkArgClasses() {
-  // Adding a class identifier again replaces its entry, so repeated calls are harmless.
-  ClassRegistry::instance().add<CLinkArgCollection>(kLinkArgCollectionProgId);
 }
 
 }  // namespace vx

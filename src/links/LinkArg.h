@@ -131,8 +131,4 @@ HRESULT CLinkArgCollection::answerText(BStr* retval, Fill&& fill) noexcept {
   });
 }
 
-// Makes the link argument collection creatable through the class registry by
-// its class identifier and its ProgID. Calling it again changes nothing.
-void registerLinkArgClasses();
-
 }  // namespace vx

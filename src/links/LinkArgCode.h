@@ -12,8 +12,8 @@ namespace vx {
 enum class LinkScriptTarget { Jsp, JavaScript };
 
 // The argument code of a link whose VXLINKARGS attribute holds `linkArgsText`:
-// a link argument collection is created by its class identifier (see
-// registerLinkArgClasses), reads the text and generates its GenerateJSP or
+// a link argument collection is created by its class identifier (the module
+// registers the class), reads the text and generates its GenerateJSP or
 // GenerateJavaScript text into `code`. Answers S_OK, or the status of the
 // first step that failed (REGDB_E_CLASSNOTREG when the class is not
 // registered, E_FAIL for a malformed text, E_OUTOFMEMORY) with `code` empty;

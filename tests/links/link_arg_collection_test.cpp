@@ -9,6 +9,7 @@
 
 #include "links/LinkArgCode.h"
 #include "model/ModelTestSupport.h"
+#include "module/ModuleClasses.h"
 
 namespace vx {
 namespace {
@@ -54,7 +55,7 @@ CLinkArg& argument(CLinkArgCollection& links, std::size_t i) { return static_cas
 class LinkArgs : public ::testing::Test {
  protected:
   void SetUp() override {
-    registerLinkArgClasses();
+    registerServerPageClasses();
     objects_ = LiveObjects::count();
     locks_ = Module::lockCount();
   }
