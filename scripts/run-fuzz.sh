@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz and runs each for a
 # bounded time: the page tree fuzzer over fuzz/corpus, the model text fuzzer
-# over fuzz/model_corpus.
+# over fuzz/model_corpus, the link argument text fuzzer over fuzz/link_corpus.
 #   scripts/run-fuzz.sh [seconds]     (per target; default 60)
-# New inputs go to build-fuzz/corpus and build-fuzz/model_corpus, crashes to
-# build-fuzz/crash-*; the seed corpora in fuzz/ are only read.
+# New inputs go to build-fuzz/corpus, build-fuzz/model_corpus and
+# build-fuzz/link_corpus, crashes to build-fuzz/crash-*; the seed corpora in
+# fuzz/ are only read.
 set -euo pipefail
 
 seconds="${1:-60}"
@@ -13,7 +14,7 @@ build="$root/build-fuzz"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DVX_FUZZ=ON -DVX_BUILD_TESTS=OFF -DVX_BUILD_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2 --target page_tree_fuzz model_text_fuzz
+cmake --build "$build" -j2 --target page_tree_fuzz model_text_fuzz link_text_fuzz
 
 run() {  # fuzzer, seed corpus, working corpus
   mkdir -p "$3"
@@ -22,3 +23,4 @@ run() {  # fuzzer, seed corpus, working corpus
 }
 run page_tree_fuzz "$root/fuzz/corpus" "$build/corpus"
 run model_text_fuzz "$root/fuzz/model_corpus" "$build/model_corpus"
+run link_text_fuzz "$root/fuzz/link_corpus" "$build/link_corpus"
