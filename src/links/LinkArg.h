@@ -71,8 +71,9 @@ class CLinkArgCollection final : public PageCollectionAutomation<CLinkArgCollect
   const std::u16string& destination() const noexcept { return destination_; }
 
   // ILinkArgCollection. `length`, `remove`, `removeAll` and `item` are the
-  // page collections' members. A null `retval` answers E_INVALIDARG; a text
-  // that cannot be allocated answers E_OUTOFMEMORY and leaves `retval` alone.
+  // page collections' members; `destination` is a text property like any
+  // other. A null `retval` of Write or a generator answers E_INVALIDARG; a
+  // text that cannot be allocated answers E_OUTOFMEMORY and leaves `retval` alone.
   HRESULT get_destination(BStr* value) noexcept override;
   HRESULT put_destination(const BStr& value) noexcept override;
   // The text form: one record per argument, in list order, nothing between them.
