@@ -4,7 +4,9 @@
 #  - every page without form controls is built as a JSP page (importing the
 #    runtime stubs of tests/java) and all of them are compiled by Tomcat's JSP
 #    compiler in one run;
-#  - the server JavaScript text of every page must pass `node --check`.
+#  - the server JavaScript text of every page must pass `node --check`;
+#  - the link argument code of tests/data/links/every-kind.vxlinks, made by
+#    `vxsp linkargs`, must compile with javac (JSP) and pass `node --check`.
 # A page's object model is the .vxmodel file of the same name, when there is one.
 # Checks listed in tests/data/pages/known-faults.txt are expected to fail: they
 # are reported as "known" while they fail and fail the run once they pass.
@@ -166,6 +168,60 @@ if ((${#jsp_pages[@]} > 0)); then
   fi
 fi
 
+# The code of a link argument list with every binding kind, made by
+# `vxsp linkargs`: the JSP link arguments and redirect are put into the fixture
+# class tests/data/links/LinkArgsCheck.java.in and compiled by javac against
+# the runtime stubs; the server JavaScript link arguments and redirect are
+# wrapped in two functions for `node --check`.
+links_checked=0
+check_link_args() {  # list name (tests/data/links/NAME.vxlinks)
+  local name="$1" dir="$work/links/$1"
+  mkdir -p "$dir/classes"
+  links_checked=$((links_checked + 1))
+  if ! "$vxsp" linkargs --json --destination next.jsp "tests/data/links/$name.vxlinks" >"$dir/code.json" \
+      2>"$work/logs/links-$name.log"; then
+    fail "links/$name.java" "vxsp linkargs failed" "$work/logs/links-$name.log"
+    fail "links/$name.cjs" "vxsp linkargs failed"
+    return
+  fi
+  if ! node -e '
+      const fs = require("fs");
+      const [json, template, javaOut, jsOut] = process.argv.slice(1);
+      const code = JSON.parse(fs.readFileSync(json, "utf8"));
+      for (const key of ["jsp", "serverJava", "js", "serverJavaScript"]) {
+        if (typeof code[key] !== "string") throw new Error("no " + key + " text in the JSON");
+      }
+      let java = fs.readFileSync(template, "utf8");
+      for (const key of ["jsp", "serverJava"]) {
+        const marker = "//@" + key + "\n";
+        if (!java.includes(marker)) throw new Error("no line //@" + key + " in " + template);
+        java = java.replace(marker, () => code[key] + "\n");
+      }
+      fs.writeFileSync(javaOut, java);
+      fs.writeFileSync(jsOut, "function link(linkObj) {\n" + code.js + "}\n" +
+                              "function redirect(vxPage, vxSession) {\n" + code.serverJavaScript + "}\n");' \
+      "$dir/code.json" tests/data/links/LinkArgsCheck.java.in "$dir/LinkArgsCheck.java" "$dir/$name.cjs" \
+      >"$work/logs/links-$name.log" 2>&1; then
+    fail "links/$name.java" "the generated texts could not be put in place" "$work/logs/links-$name.log"
+    fail "links/$name.cjs" "the generated texts could not be put in place"
+    return
+  fi
+  # javac leaves a file of its arguments in the working folder when it fails.
+  if (cd "$dir" && javac -nowarn -d classes -cp "$work/stubs:$api_classpath" LinkArgsCheck.java) \
+      >"$work/logs/links-$name.java.log" 2>&1; then
+    pass "links/$name.java" "javac"
+  else
+    fail "links/$name.java" "javac rejected the JSP link arguments or redirect" "$work/logs/links-$name.java.log"
+  fi
+  if node --check "$dir/$name.cjs" >"$work/logs/links-$name.js.log" 2>&1; then
+    pass "links/$name.cjs" "node --check"
+  else
+    fail "links/$name.cjs" "node --check rejected the server JavaScript link arguments or redirect" \
+      "$work/logs/links-$name.js.log"
+  fi
+}
+check_link_args every-kind
+
 for check in "${!known_faults[@]}"; do
   if [[ -z "${seen_checks[$check]+set}" ]]; then
     failures=$((failures + 1))
@@ -174,5 +230,5 @@ for check in "${!known_faults[@]}"; do
 done
 
 echo "check-generated: ${#jsp_pages[@]} JSP pages built for the JSP compiler, $js_checked server JavaScript" \
-     "texts checked; $failures failures, $known known faults"
+     "texts checked, $links_checked link argument list checked in both targets; $failures failures, $known known faults"
 ((failures == 0))

@@ -2,10 +2,11 @@
 # Builds the libFuzzer targets with clang into build-fuzz and runs each for a
 # bounded time: the page tree fuzzer seeded with the test suite's page fixtures
 # (tests/data/html, tests/data/pages, tests/data/controls) and the few seeds of
-# its own in fuzz/corpus, the model text fuzzer over fuzz/model_corpus.
+# its own in fuzz/corpus, the model text fuzzer over fuzz/model_corpus, the
+# link argument text fuzzer over fuzz/link_corpus.
 #   scripts/run-fuzz.sh [seconds]     (per target; default 60)
-# New inputs go to build-fuzz/corpus and build-fuzz/model_corpus, crashes to
-# build-fuzz/crash-*; the seeds are only read.
+# New inputs go to build-fuzz/corpus, build-fuzz/model_corpus and
+# build-fuzz/link_corpus, crashes to build-fuzz/crash-*; the seeds are only read.
 set -euo pipefail
 
 seconds="${1:-60}"
@@ -14,7 +15,7 @@ build="$root/build-fuzz"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DVX_FUZZ=ON -DVX_BUILD_TESTS=OFF -DVX_BUILD_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2 --target page_tree_fuzz model_text_fuzz
+cmake --build "$build" -j2 --target page_tree_fuzz model_text_fuzz link_text_fuzz
 
 run() {  # fuzzer, working corpus, seed folders...
   local fuzzer="$1" corpus="$2"
@@ -26,3 +27,4 @@ run() {  # fuzzer, working corpus, seed folders...
 run page_tree_fuzz "$build/corpus" "$root/fuzz/corpus" "$root/tests/data/html" "$root/tests/data/pages" \
   "$root/tests/data/controls/rewrite" "$root/tests/data/controls/body"
 run model_text_fuzz "$build/model_corpus" "$root/fuzz/model_corpus"
+run link_text_fuzz "$build/link_corpus" "$root/fuzz/link_corpus"

@@ -203,11 +203,16 @@ std::string jsonLine(const nlohmann::ordered_json& object) {
   return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
+std::string textReadFailure(const std::string& path, std::u16string_view text, std::string_view what,
+                            HRESULT status, std::size_t position) {
+  const TextLocation where = locate(text, position);
+  return path + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ": reading " +
+         std::string(what) + " failed with status " + formatStatus(status) + " at offset " + std::to_string(position);
+}
+
 std::string modelReadFailure(const std::string& path, std::u16string_view text, HRESULT status,
                              std::size_t position) {
-  const TextLocation where = locate(text, position);
-  return path + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) +
-         ": reading the model failed with status " + formatStatus(status) + " at offset " + std::to_string(position);
+  return textReadFailure(path, text, "the model", status, position);
 }
 
 }  // namespace vx::cli

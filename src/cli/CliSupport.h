@@ -67,8 +67,10 @@ nlohmann::ordered_json readStopJson(std::u16string_view text, std::size_t positi
 // are not valid UTF-8 come out as U+FFFD.
 std::string jsonLine(const nlohmann::ordered_json& object);
 
-// "PATH:LINE:COLUMN: reading the model failed with status S at offset N" for
-// a model text whose Read stopped at `position`.
+// "PATH:LINE:COLUMN: reading WHAT failed with status S at offset N" for a
+// text whose Read stopped at `position`; modelReadFailure says "the model".
+std::string textReadFailure(const std::string& path, std::u16string_view text, std::string_view what,
+                            HRESULT status, std::size_t position);
 std::string modelReadFailure(const std::string& path, std::u16string_view text, HRESULT status,
                              std::size_t position);
 

@@ -26,4 +26,8 @@ Command addGenerateCommand(CLI::App& app);
 Command addBuildCommand(CLI::App& app);
 Command addControlsCommand(CLI::App& app);
 
+// vxsp linkargs [--destination D] [--json] [-o OUT] FILE: reads a link
+// argument text into a link argument collection and prints its code.
+Command addLinkArgsCommand(CLI::App& app);
+
 }  // namespace vx::cli

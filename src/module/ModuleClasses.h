@@ -3,8 +3,9 @@
 
 namespace vx {
 
-// Makes the server page control creatable through the class registry by its
-// class identifier and its ProgID. Calling it again changes nothing.
+// Makes the module's creatable classes, the server page control and the link
+// argument collection, creatable through the class registry by their class
+// identifiers and ProgIDs. Calling it again changes nothing.
 void registerServerPageClasses();
 
 }  // namespace vx

@@ -59,9 +59,10 @@ inline ::testing::AssertionResult sameText(std::u16string_view expected, std::u1
                                        << visibleText(actual.substr(std::min(from, actual.size()), 400)) << "\n---";
 }
 
-// A fixture from tests/data/model, read byte for byte. Fixtures hold ASCII only.
-inline std::u16string readFixture(const std::string& name) {
-  std::ifstream in(std::string(VX_TEST_DATA_DIR) + "/model/" + name, std::ios::binary);
+// A fixture from tests/data/model (or another folder of tests/data), read
+// byte for byte. Fixtures hold ASCII only.
+inline std::u16string readFixture(const std::string& name, const std::string& folder = "model") {
+  std::ifstream in(std::string(VX_TEST_DATA_DIR) + "/" + folder + "/" + name, std::ios::binary);
   EXPECT_TRUE(in) << "missing fixture " << name;
   std::ostringstream bytes;
   bytes << in.rdbuf();

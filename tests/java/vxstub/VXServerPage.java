@@ -36,6 +36,10 @@ public abstract class VXServerPage implements IPageHost {
     protected void SetDestination(String destination) {
     }
 
+    /** Answers the request by sending the browser to another page with these arguments. */
+    public void Redirect(String destination, VXArgClass args) {
+    }
+
     public Object getSessionValue(String name) {
         return null;
     }
