@@ -29,16 +29,16 @@ class ErrorInfoObject final : public Implements<ErrorInfoObject, IErrorInfo, ICr
     try {
       *out = from;
       return S_OK;
-    } catch (const std::bad_alloc&) {
-      return E_OUTOFMEMORY;
+    } catch (...) {
+      return statusOfCurrentException();
     }
   }
   static HRESULT copyIn(const BStr& from, BStr& to) noexcept {
     try {
       to = from;
       return S_OK;
-    } catch (const std::bad_alloc&) {
-      return E_OUTOFMEMORY;
+    } catch (...) {
+      return statusOfCurrentException();
     }
   }
 
@@ -69,8 +69,8 @@ HRESULT createErrorInfo(ComPtr<ICreateErrorInfo>* out) noexcept {
   try {
     *out = make<ErrorInfoObject>();
     return S_OK;
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
+  } catch (...) {
+    return statusOfCurrentException();
   }
 }
 
