@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the object model tests: exact comparison of generated
 // UTF-16 text with a readable report, golden fixtures, the text of a run of
-// generation phases, and a check that every late-bound property row reaches
+// generated sections, and a check that every late-bound property row reaches
 // the same field as its typed member.
 #include <gtest/gtest.h>
 
