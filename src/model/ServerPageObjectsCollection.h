@@ -88,7 +88,7 @@ class PageCollectionAutomation : public Implements<Derived, DispatchImpl<Derived
                                  public CServerPageObjectsCollection {
  public:
   HRESULT get_length(std::int32_t* count) noexcept override {
-    if (!count) return E_POINTER;
+    if (!count) return E_INVALIDARG;
     *count = length();
     return S_OK;
   }
@@ -97,7 +97,7 @@ class PageCollectionAutomation : public Implements<Derived, DispatchImpl<Derived
   }
   HRESULT removeAll() noexcept override { return CServerPageObjectsCollection::removeAll(); }
   HRESULT item(const Variant& key, IDispatch** object) noexcept override {
-    if (!object) return E_POINTER;
+    if (!object) return E_INVALIDARG;
     *object = CServerPageObjectsCollection::item(key);
     return S_OK;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The one shape of an automation text property of interface I. A read answers
-// E_POINTER for a null out-pointer and otherwise the text that `read` gives;
+// E_INVALIDARG for a null out-pointer (as every member of the automation
+// interfaces does) and otherwise the text that `read` gives;
 // a write runs `write` and answers S_OK. Anything either raises becomes the
 // member's status, with error information naming I (see guarded).
 //
@@ -16,7 +17,7 @@ namespace vx {
 template <class I, class Read>
 HRESULT readProperty(BStr* out, Read&& read) noexcept {
   return guarded(I::iid, [&] {
-    if (!out) return E_POINTER;
+    if (!out) return E_INVALIDARG;
     *out = BStr(read());
     return S_OK;
   });

@@ -174,10 +174,14 @@ TEST(PageVar, LateBoundPropertiesMatchTypedOnes) {
   EXPECT_EQ(length.i4(), 1);
 }
 
+// Every automation member answers 0x80070057 for a null out-argument.
 TEST(PageVar, GettersRejectNullOutArgument) {
   ComPtr<CPageVar> variable = make<CPageVar>();
-  EXPECT_EQ(variable->get_name(nullptr), E_POINTER);
-  EXPECT_EQ(variable->get_type(nullptr), E_POINTER);
+  EXPECT_EQ(variable->get_name(nullptr), E_INVALIDARG);
+  EXPECT_EQ(variable->get_type(nullptr), E_INVALIDARG);
+  ComPtr<CPageVarCollection> variables = make<CPageVarCollection>(nullptr);
+  EXPECT_EQ(variables->get_length(nullptr), E_INVALIDARG);
+  EXPECT_EQ(variables->item(Variant(std::int32_t{0}), nullptr), E_INVALIDARG);
 }
 
 }  // namespace
