@@ -7,6 +7,8 @@ set -euo pipefail
 
 # Build and test.
 packages=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev libutfcpp-dev)
+# Guessing the encoding of a page that declares none.
+packages+=(libuchardet-dev)
 # Benchmark comparison parser.
 packages+=(libgumbo-dev)
 # Fuzzing.

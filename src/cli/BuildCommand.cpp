@@ -1,8 +1,14 @@
 // vxsp build: generates a page's server code and writes one deployable page:
 // the generated texts in server blocks ahead of the page, and each body code
-// object of the page replaced by a server block running its statement.
+// object of the page replaced by a server block running its statement. The
+// page is written in its own encoding (its byte order mark, if any, first);
+// generated text that the encoding cannot hold is written as \uXXXX escapes,
+// which Java and JavaScript read as the character.
 //
-// JSP:   <%@ page isELIgnored="true" %>, <%@ page import="PACKAGE.*" %> when
+// JSP:   <%@ page pageEncoding="E" contentType="text/html; charset=E" %>
+//        with E the Java name of the page's encoding (a page in an encoding
+//        that Java does not know is written in UTF-8 instead, with a note),
+//        <%@ page isELIgnored="true" %>, <%@ page import="PACKAGE.*" %> when
 //        asked, the declaration text in <%! ... %>, the script text in
 //        <% ... %>, then the page. Inside the blocks "%>" is written "%\>",
 //        the JSP form of a "%>" that does not end the block.
@@ -15,12 +21,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/GeneratedPage.h"
+#include "cli/OutputFile.h"
 #include "host/HtmlDocument.h"
+#include "host/TextCodec.h"
 
 namespace vx::cli {
 namespace {
@@ -31,30 +38,35 @@ struct BuildOptions {
   std::string importPackage;
   std::string output;
   std::string page;
+  PageOptions pageOptions;
 };
 
 // Marks the OBJECT elements that hold generated body code; VXTEXT holds the statement.
 constexpr std::string_view kBodyCodeMarker = "VXFOURGLWEBGENERATED";
 constexpr std::string_view kBodyCodeStatement = "VXTEXT";
 
-std::string escapeJspBlock(std::string_view java) {
-  std::string out;
+// Both escapes look at ASCII characters only, so they apply alike to UTF-16
+// text and to the bytes of any encoding the tree holds texts in.
+template <class Char>
+std::basic_string<Char> escapeJspBlock(std::basic_string_view<Char> java) {
+  std::basic_string<Char> out;
   out.reserve(java.size());
   for (std::size_t i = 0; i < java.size(); ++i) {
     out += java[i];
-    if (java[i] == '%' && i + 1 < java.size() && java[i + 1] == '>') out += '\\';
+    if (java[i] == Char('%') && i + 1 < java.size() && java[i + 1] == Char('>')) out += Char('\\');
   }
   return out;
 }
 
-std::string escapeServerScriptBlock(std::string_view script) {
-  std::string out;
+template <class Char>
+std::basic_string<Char> escapeServerScriptBlock(std::basic_string_view<Char> script) {
+  std::basic_string<Char> out;
   out.reserve(script.size());
   for (std::size_t i = 0; i < script.size(); ++i) {
-    if (script[i] == '>') {
+    if (script[i] == Char('>')) {
       std::size_t start = i;  // start of the backslashes right before the '>'
-      while (start > 0 && script[start - 1] == '\\') --start;
-      if (start >= 2 && script[start - 1] == '-' && script[start - 2] == '-') out += '\\';
+      while (start > 0 && script[start - 1] == Char('\\')) --start;
+      if (start >= 2 && script[start - 1] == Char('-') && script[start - 2] == Char('-')) out += Char('\\');
     }
     out += script[i];
   }
@@ -100,6 +112,22 @@ std::string defaultOutput(const BuildOptions& options) {
   return stem + (options.target == ScriptTarget::Jsp ? ".jsp" : ".zhtml");
 }
 
+// The text ahead of the page: directives and the generated code.
+std::u16string buildPrefix(const BuildOptions& options, const GeneratedPage& generated, std::string_view javaCharset) {
+  std::u16string text;
+  if (options.target == ScriptTarget::Jsp) {
+    const std::u16string charset = toUtf16(javaCharset);
+    text += u"<%@ page pageEncoding=\"" + charset + u"\" contentType=\"text/html; charset=" + charset + u"\" %>\r\n";
+    text += u"<%@ page isELIgnored=\"true\" %>\r\n";
+    if (!options.importPackage.empty()) text += u"<%@ page import=\"" + toUtf16(options.importPackage) + u".*\" %>\r\n";
+    text += u"<%!\r\n" + escapeJspBlock<char16_t>(generated.declaration) + u"\r\n%>\r\n";
+    text += u"<%\r\n" + escapeJspBlock<char16_t>(generated.script) + u"\r\n%>\r\n";
+  } else {
+    text += u"<!--SERVERSCRIPT\r\n" + escapeServerScriptBlock<char16_t>(generated.script) + u"\r\n-->\r\n";
+  }
+  return text;
+}
+
 int runBuild(const BuildOptions& options) {
   if (!options.importPackage.empty()) {
     if (options.target != ScriptTarget::Jsp) {
@@ -112,34 +140,46 @@ int runBuild(const BuildOptions& options) {
     }
   }
   const std::string output = options.output.empty() ? defaultOutput(options) : options.output;
-  std::error_code ec;
-  if (std::filesystem::equivalent(output, options.page, ec)) {
-    reportError("'" + output + "' is the page itself; name another output with -o");
-    return kExitUsage;
-  }
+  std::string error;
+  if (!checkNotAnInput(output, {options.page, options.model}, error)) return usageError(error);
 
   GeneratedPage generated;
-  const GenerationRequest request{options.target, options.page, options.model, std::nullopt};
+  const GenerationRequest request{options.target, options.page, options.pageOptions, options.model, std::nullopt};
   if (const int exitCode = generatePage(request, false, generated); exitCode != kExitOk) return exitCode;
-  if (failed(generated.status)) {
-    reportError("generating '" + options.page + "' failed with status " + formatStatus(generated.status));
-    return kExitFailureStatus;
-  }
+  if (failed(generated.status)) return reportGenerationFailure(request, generated);
 
-  writeBodyCodeAsServerBlocks(options.target, generated.page.document->tree);
-  std::string text;
-  if (options.target == ScriptTarget::Jsp) {
-    text += "<%@ page isELIgnored=\"true\" %>\r\n";
-    if (!options.importPackage.empty()) text += "<%@ page import=\"" + options.importPackage + ".*\" %>\r\n";
-    text += "<%!\r\n" + escapeJspBlock(toUtf8(generated.declaration)) + "\r\n%>\r\n";
-    text += "<%\r\n" + escapeJspBlock(toUtf8(generated.script)) + "\r\n%>\r\n";
+  HtmlDocument& tree = generated.page.document->tree;
+  writeBodyCodeAsServerBlocks(options.target, tree);
+
+  // The page's encoding, unless the JSP compiler cannot read it.
+  TextEncoding encoding = generated.encoding.encoding;
+  std::string_view javaCharset = encodingInfo(encoding).javaName;
+  if (options.target == ScriptTarget::Jsp && javaCharset.empty()) {
+    reportError("note: Java has no charset for " + std::string(encodingName(encoding)) + "; " + quotedPath(output) +
+                " is written in UTF-8");
+    encoding = TextEncoding::Utf8;
+    javaCharset = encodingInfo(encoding).javaName;
+  }
+  TextCodec codec(encoding);
+  OutputFile out;
+  if (!out.open(output, error)) return usageError(error);
+  // A byte order mark can only stand first. The JSP compiler finds a UTF-16
+  // page's directives only behind one, so such a page always gets one.
+  std::string_view byteOrderMark = tree.byteOrderMark();
+  if (encoding == TextEncoding::Utf16Le) byteOrderMark = "\xFF\xFE";
+  if (encoding == TextEncoding::Utf16Be) byteOrderMark = "\xFE\xFF";
+  if (encoding != tree.encoding()) byteOrderMark = {};
+  out.write(byteOrderMark);
+  out.write(codec.encode(buildPrefix(options, generated, javaCharset), Unmappable::JavaEscape));
+  if (encoding == tree.encoding()) {
+    tree.write(out, false);
   } else {
-    text += "<!--SERVERSCRIPT\r\n" + escapeServerScriptBlock(toUtf8(generated.script)) + "\r\n-->\r\n";
+    std::string page;
+    StringSink sink(page);
+    tree.write(sink, false);
+    out.write(codec.encode(TextCodec(tree.encoding()).decode(page), Unmappable::CharacterReference));
   }
-  text += generated.page.html();
-
-  std::string error;
-  if (!writeFileWhole(output, text, error)) return usageError(error);
+  if (!out.commit(error)) return usageError(error);
   return kExitOk;
 }
 
@@ -153,12 +193,14 @@ Command addBuildCommand(CLI::App& app) {
       "Script target: jsp, or js for server JavaScript")
       ->required();
   command->add_option("--model", options->model, "Object model text of the page, UTF-8 (default: an empty model)");
+  addEncodingOption(*command, options->pageOptions);
+  addCodePageOption(*command, options->pageOptions.codePage);
   command->add_option("--import", options->importPackage,
                       "JSP only: import this Java package (the runtime classes) into the page");
   command->add_option("-o,--output", options->output,
-                      "Page to write, whole or not at all (default: PAGE's name with .jsp or .zhtml, in the "
-                      "current folder)");
-  command->add_option("PAGE", options->page, "HTML page, UTF-8")->required();
+                      "Page to write, whole or not at all, in the page's encoding (default: PAGE's name with .jsp "
+                      "or .zhtml, in the current folder)");
+  command->add_option("PAGE", options->page, "HTML page, in any encoding a browser reads")->required();
   return {command, [options] { return runBuild(*options); }};
 }
 

@@ -1,134 +1,27 @@
 #include "cli/CliSupport.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utf8.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <iostream>
+#include <memory>
+
+#include "cli/PageFile.h"
 
 namespace vx::cli {
-namespace {
 
-std::string systemReason(int error) { return std::strerror(error); }
-
-// Closes a descriptor when it goes out of scope.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const noexcept { return fd_; }
-  // Closes now and reports whether the close succeeded (it can report a late write error).
-  bool close() noexcept {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-bool writeAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-std::string quoted(const std::string& path) { return "'" + path + "'"; }
-
-}  // namespace
+std::string quotedPath(const std::string& path) { return "'" + path + "'"; }
 
 bool readUtf8File(const std::string& path, std::string& bytes, std::string& error) {
-  bytes.clear();
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) {
-    error = "cannot read " + quoted(path) + ": " + systemReason(errno);
-    return false;
-  }
-  struct stat info {};
-  if (::fstat(file.get(), &info) != 0) {
-    error = "cannot read " + quoted(path) + ": " + systemReason(errno);
-    return false;
-  }
-  if (S_ISDIR(info.st_mode)) {
-    error = "cannot read " + quoted(path) + ": " + systemReason(EISDIR);
-    return false;
-  }
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      error = "cannot read " + quoted(path) + ": " + systemReason(errno);
-      return false;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
+  const std::unique_ptr<const PageBytes> file = readInputFile(path, error);
+  if (!file) return false;
+  bytes.assign(file->bytes());
   const auto bad = utf8::find_invalid(bytes.begin(), bytes.end());
   if (bad != bytes.end()) {
     char hex[8];
     std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(*bad)));
-    error = quoted(path) + " is not valid UTF-8: bad byte " + hex + " at byte offset " +
+    error = quotedPath(path) + " is not valid UTF-8: bad byte " + hex + " at byte offset " +
             std::to_string(bad - bytes.begin());
-    return false;
-  }
-  return true;
-}
-
-bool writeFileWhole(const std::string& path, std::string_view text, std::string& error) {
-  const std::filesystem::path target(path);
-  std::filesystem::path directory = target.parent_path();
-  if (directory.empty()) directory = ".";
-  std::string temporary = (directory / ("." + target.filename().string() + ".tmpXXXXXX")).string();
-
-  FileDescriptor file(::mkstemp(temporary.data()));
-  if (file.get() < 0) {
-    error = "cannot write " + quoted(path) + ": " + systemReason(errno);
-    return false;
-  }
-  // mkstemp makes the file private; give it the mode an ordinary create would,
-  // or keep the mode of the file it replaces.
-  mode_t mode = 0;
-  struct stat existing {};
-  if (::stat(path.c_str(), &existing) == 0) {
-    mode = existing.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  const bool complete = ::fchmod(file.get(), mode) == 0 && writeAll(file.get(), text) &&
-                        ::fsync(file.get()) == 0 && file.close();
-  if (!complete || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = "cannot write " + quoted(path) + ": " + systemReason(errno);
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
-}
-
-bool writeOutput(const std::string& path, std::string_view text, std::string& error) {
-  if (!path.empty()) return writeFileWhole(path, text, error);
-  std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-  std::cout.flush();
-  if (!std::cout) {
-    error = "cannot write to standard output";
     return false;
   }
   return true;

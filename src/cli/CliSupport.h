@@ -1,6 +1,7 @@
 #pragma once
-// Helpers shared by the vxsp subcommands: exit codes, reading input files,
-// writing output, UTF-8 <-> UTF-16 conversion and status formatting.
+// Helpers shared by the vxsp subcommands: exit codes, reading text files,
+// UTF-8 <-> UTF-16 conversion and status formatting. Pages are read through
+// PageFile.h, outputs written through OutputFile.h.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,7 +18,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailureStatus = 1;  // the control answered a failure status
 inline constexpr int kExitUsage = 2;          // bad command line, unreadable or malformed input, unwritable output
 
-// Reads the whole file at `path`, which must hold UTF-8. On failure returns
+// Reads the whole file at `path` (an object model text), which must hold UTF-8. On failure returns
 // false and sets `error` to a message naming the file: the system's reason
 // when it cannot be read, the byte offset of the first bad byte when it is not
 // UTF-8.
@@ -27,15 +28,6 @@ bool readUtf8File(const std::string& path, std::string& bytes, std::string& erro
 // leading byte order mark: some editors write one, it is not part of the
 // model text, and the reader would stop at it.
 bool readModelFile(const std::string& path, std::u16string& text, std::string& error);
-
-// Writes `text` to `path` whole or not at all: it goes to a temporary file in
-// the same directory which is renamed over `path` only once it is complete.
-// On failure returns false, sets `error` and leaves `path` as it was.
-bool writeFileWhole(const std::string& path, std::string_view text, std::string& error);
-
-// Writes `text` to `path`, or to standard output when `path` is empty.
-// Returns false with `error` set when the output could not be written.
-bool writeOutput(const std::string& path, std::string_view text, std::string& error);
 
 // Conversions for text that crosses into and out of the control. The input of
 // toUtf16 must be valid UTF-8 (readUtf8File checks it); toUtf8 turns an
@@ -53,6 +45,9 @@ struct TextLocation {
   std::size_t column = 1;
 };
 TextLocation locate(std::u16string_view text, std::size_t offset);
+
+// A path as messages show it: in single quotes.
+std::string quotedPath(const std::string& path);
 
 // Prints "vxsp: " and the message on standard error.
 void reportError(std::string_view message);

@@ -10,6 +10,8 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/GeneratedPage.h"
+#include "cli/OutputFile.h"
+#include "cli/PageFile.h"
 #include "controls/ControlKind.h"
 #include "controls/FormControlList.h"
 #include "host/PageServices.h"
@@ -20,6 +22,7 @@ namespace {
 struct ControlsOptions {
   std::optional<ScriptTarget> target;  // none: both targets
   std::string page;
+  PageOptions pageOptions;
 };
 
 std::string kindLabel(const CFormControl& control) {
@@ -56,15 +59,11 @@ std::string alignedColumns(const std::vector<Row>& rows) {
 }
 
 int runControls(const ControlsOptions& options) {
-  std::string html;
+  PageFile file;
+  if (const int exitCode = loadPageFile(options.page, options.pageOptions, file); exitCode != kExitOk) return exitCode;
   std::string error;
-  if (!readUtf8File(options.page, html, error)) return usageError(error);
   registerHostClasses();
-  PageServices page = makePageServices(std::move(html), u"");
-  if (page.parse.status != HtmlParseStatus::Ok) {
-    reportError("'" + options.page + "' is too large for the page tree");
-    return kExitUsage;
-  }
+  PageServices page = makePageServices(std::move(file.tree), u"");
   // The records are the same for both targets.
   std::unique_ptr<CFormControlList> list;
   const HRESULT status = CFormControlList::create(page.treeExpert.get(), page.tagList.get(),
@@ -101,7 +100,8 @@ Command addControlsCommand(CLI::App& app) {
   addTargetOption(
       *command, [options](ScriptTarget target) { options->target = target; },
       "Show the runtime class of this target only: jsp or js (default: both)");
-  command->add_option("PAGE", options->page, "HTML page, UTF-8")->required();
+  addEncodingOption(*command, options->pageOptions);
+  command->add_option("PAGE", options->page, "HTML page, in any encoding a browser reads")->required();
   return {command, [options] { return runControls(*options); }};
 }
 

@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -14,6 +13,8 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/GeneratedPage.h"
+#include "cli/OutputFile.h"
+#include "host/TextCodec.h"
 
 namespace vx::cli {
 namespace {
@@ -31,21 +32,16 @@ struct GenerateOptions {
   bool json = false;
   std::string outputDir;
   std::string page;
+  PageOptions pageOptions;
 };
 
 std::string defaultOutputDir(const std::string& page) {
   return std::filesystem::path(page).stem().string() + ".generated";
 }
 
+// The texts are UTF-8; page.html is the page in its own encoding.
 int writeFiles(const GenerateOptions& options, const GeneratedPage& generated) {
-  const std::filesystem::path dir = options.outputDir.empty() ? defaultOutputDir(options.page) : options.outputDir;
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec || !std::filesystem::is_directory(dir)) {
-    reportError("cannot make the output folder '" + dir.string() + "': " +
-                (ec ? ec.message() : std::string("not a folder")));
-    return kExitUsage;
-  }
+  const std::string dir = options.outputDir.empty() ? defaultOutputDir(options.page) : options.outputDir;
   std::vector<std::pair<std::string, std::string>> files;
   if (options.target == ScriptTarget::Jsp) {
     files.emplace_back(kDeclarationFile, toUtf8(generated.declaration));
@@ -54,10 +50,18 @@ int writeFiles(const GenerateOptions& options, const GeneratedPage& generated) {
     files.emplace_back(kJavaScriptFile, toUtf8(generated.script));
   }
   files.emplace_back(kPageFile, generated.page.html());
-  for (const auto& [name, text] : files) {
-    std::string error;
-    if (!writeFileWhole((dir / name).string(), text, error)) return usageError(error);
+  std::string error;
+  for (const auto& file : files) {
+    if (!checkNotAnInput((std::filesystem::path(dir) / file.first).string(), {options.page, options.model}, error)) {
+      return usageError(error);
+    }
   }
+  OutputFolder folder;
+  if (!folder.open(dir, error)) return usageError(error);
+  for (const auto& [name, text] : files) {
+    if (!folder.add(name, text, error)) return usageError(error);
+  }
+  if (!folder.commit(error)) return usageError(error);
   return kExitOk;
 }
 
@@ -67,23 +71,26 @@ int runGenerate(const GenerateOptions& options) {
     return kExitUsage;
   }
   GeneratedPage generated;
-  const GenerationRequest request{options.target, options.page, options.model, options.pageName};
+  const GenerationRequest request{options.target, options.page, options.pageOptions, options.model, options.pageName};
   if (const int exitCode = generatePage(request, options.json, generated); exitCode != kExitOk) return exitCode;
 
   if (options.json) {
-    nlohmann::ordered_json answer = {{"status", formatStatus(generated.status)}};
+    // UTF-8 whatever the page's encoding: the page as a browser reads it.
+    TextCodec codec(generated.encoding.encoding);
+    nlohmann::ordered_json answer = {{"status", formatStatus(generated.status)},
+                                     {"encoding", std::string(encodingName(generated.encoding.encoding))}};
     if (options.target == ScriptTarget::Jsp) answer["declaration"] = toUtf8(generated.declaration);
     answer["script"] = toUtf8(generated.script);
-    answer["page"] = generated.page.html();
+    std::string page;
+    StringSink sink(page);
+    generated.page.document->tree.write(sink, false);
+    answer["page"] = toUtf8(codec.decode(page));
     std::string error;
     if (!writeOutput("", jsonLine(answer), error)) return usageError(error);
   } else if (succeeded(generated.status)) {
     if (const int exitCode = writeFiles(options, generated); exitCode != kExitOk) return exitCode;
   }
-  if (failed(generated.status)) {
-    reportError("generating '" + options.page + "' failed with status " + formatStatus(generated.status));
-    return kExitFailureStatus;
-  }
+  if (failed(generated.status)) return reportGenerationFailure(request, generated);
   return kExitOk;
 }
 
@@ -98,18 +105,21 @@ Command addGenerateCommand(CLI::App& app) {
       "Script target: jsp, or js for server JavaScript")
       ->required();
   command->add_option("--model", options->model, "Object model text of the page, UTF-8 (default: an empty model)");
+  addEncodingOption(*command, options->pageOptions);
+  addCodePageOption(*command, options->pageOptions.codePage);
   command->add_option("--page-name", options->pageName,
                       "Page name passed to the JSP page (default: the page's file name)");
   CLI::Option* json =
       command->add_flag("--json", options->json,
-                        "Print {\"status\", \"declaration\", \"script\", \"page\"} as one JSON object instead of "
-                        "writing files");
+                        "Print {\"status\", \"encoding\", \"declaration\", \"script\", \"page\"} as one JSON "
+                        "object (UTF-8) instead of writing files");
   command
       ->add_option("-o,--output", options->outputDir,
-                   "Folder for declaration.java.txt and script.java.txt (jsp) or script.js (js), and page.html "
-                   "(default: PAGE's name with .generated, in the current folder)")
+                   "Folder for declaration.java.txt and script.java.txt (jsp) or script.js (js), in UTF-8, and "
+                   "page.html, in the page's encoding; the set is written whole or not at all (default: PAGE's "
+                   "name with .generated, in the current folder)")
       ->excludes(json);
-  command->add_option("PAGE", options->page, "HTML page, UTF-8")->required();
+  command->add_option("PAGE", options->page, "HTML page, in any encoding a browser reads")->required();
   return {command, [options] { return runGenerate(*options); }};
 }
 

@@ -36,12 +36,15 @@ CLI::Option* addTargetOption(CLI::App& command, std::function<void(ScriptTarget)
 }
 
 int generatePage(const GenerationRequest& request, bool json, GeneratedPage& result) {
-  std::string html;
+  PageFile page;
+  if (const int exitCode = loadPageFile(request.pagePath, request.pageOptions, page); exitCode != kExitOk) {
+    return exitCode;
+  }
   std::string error;
-  if (!readUtf8File(request.pagePath, html, error)) return usageError(error);
   std::u16string modelText;
   if (!request.modelPath.empty() && !readModelFile(request.modelPath, modelText, error)) return usageError(error);
 
+  applyCodePage(request.pageOptions.codePage, page.encoding.encoding);
   registerServerPageClasses();
   registerHostClasses();
   const ComPtr<CVXServerPageCtrl> control = make<CVXServerPageCtrl>();
@@ -57,12 +60,9 @@ int generatePage(const GenerationRequest& request, bool json, GeneratedPage& res
     return kExitFailureStatus;
   }
 
-  result.page = makePageServices(std::move(html),
+  result.encoding = page.encoding;
+  result.page = makePageServices(std::move(page.tree),
                                  argumentText(std::filesystem::path(request.pagePath).filename().string()));
-  if (result.page.parse.status != HtmlParseStatus::Ok) {
-    reportError("'" + request.pagePath + "' is too large for the page tree");
-    return kExitUsage;
-  }
 
   BStr declaration;
   BStr script;
@@ -76,6 +76,16 @@ int generatePage(const GenerationRequest& request, bool json, GeneratedPage& res
   result.declaration = declaration.release();
   result.script = script.release();
   return kExitOk;
+}
+
+int reportGenerationFailure(const GenerationRequest& request, const GeneratedPage& generated) {
+  if (generated.status == E_POINTER && !generated.page.document->tree.findElement("BODY")) {
+    reportError(quotedPath(request.pagePath) + " has no BODY element; generation needs one (status " +
+                formatStatus(generated.status) + ")");
+  } else {
+    reportError("generating " + quotedPath(request.pagePath) + " failed with status " + formatStatus(generated.status));
+  }
+  return kExitFailureStatus;
 }
 
 }  // namespace vx::cli

@@ -8,6 +8,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/PageFile.h"
+#include "host/EncodingSniffer.h"
 #include "host/PageServices.h"
 #include "model/GenerationSections.h"
 #include "platform/Status.h"
@@ -22,12 +24,14 @@ CLI::Option* addTargetOption(CLI::App& command, std::function<void(ScriptTarget)
 struct GenerationRequest {
   ScriptTarget target = ScriptTarget::Jsp;
   std::string pagePath;
+  PageOptions pageOptions;
   std::string modelPath;                // empty: an empty object model
   std::optional<std::string> pageName;  // JSP only; none: the page's file name
 };
 
 struct GeneratedPage {
   HRESULT status = S_OK;     // what the generator answered
+  SniffedEncoding encoding;  // the page's encoding and how it was found
   std::u16string declaration;  // JSP only
   std::u16string script;
   PageServices page;         // the page tree, with the generator's edits
@@ -40,5 +44,9 @@ struct GeneratedPage {
 // that does not read also prints, with `json`, the status and position as a
 // JSON object on standard output.
 int generatePage(const GenerationRequest& request, bool json, GeneratedPage& result);
+
+// Reports a failure status of the generator on standard error and answers
+// kExitFailureStatus. A page without a BODY element is named as such.
+int reportGenerationFailure(const GenerationRequest& request, const GeneratedPage& generated);
 
 }  // namespace vx::cli

@@ -10,6 +10,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/OutputFile.h"
 #include "links/LinkArg.h"
 #include "module/ModuleClasses.h"
 #include "platform/ClassRegistry.h"
@@ -55,6 +56,7 @@ int runLinkArgs(const LinkArgsOptions& options) {
   std::u16string text;
   std::string error;
   if (!readModelFile(options.file, text, error)) return usageError(error);
+  if (!checkNotAnInput(options.output, {options.file}, error)) return usageError(error);
 
   ComPtr<ILinkArgCollection> collection;
   if (HRESULT hr = createCollection(&collection); failed(hr)) {
@@ -104,7 +106,8 @@ Command addLinkArgsCommand(CLI::App& app) {
   command->add_flag("--json", options->json,
                     "Print {\"status\", \"text\", \"jsp\", \"js\", \"serverJava\", \"serverJavaScript\"} as one "
                     "JSON object");
-  command->add_option("-o,--output", options->output, "Write to this file (whole or not at all) instead of stdout");
+  command->add_option("-o,--output", options->output,
+                      "Write to this file (whole or not at all; '-' is standard output) instead of stdout");
   command->add_option("FILE", options->file, "Link argument text, UTF-8")->required();
   return {command, [options] { return runLinkArgs(*options); }};
 }

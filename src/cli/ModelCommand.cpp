@@ -1,6 +1,7 @@
 // vxsp model: reads an object model text into a server page control, as an
 // editor restores a page's model, and writes the model back.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,8 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/OutputFile.h"
+#include "cli/PageFile.h"
 #include "control/ServerPageCtrl.h"
 
 namespace vx::cli {
@@ -15,6 +18,7 @@ namespace {
 
 struct ModelOptions {
   bool json = false;
+  std::optional<unsigned> codePage;
   std::string file;
   std::string output;
 };
@@ -23,6 +27,8 @@ int runModel(const ModelOptions& options) {
   std::u16string text;
   std::string error;
   if (!readModelFile(options.file, text, error)) return usageError(error);
+  if (!checkNotAnInput(options.output, {options.file}, error)) return usageError(error);
+  applyCodePage(options.codePage, std::nullopt);
 
   const ComPtr<CVXServerPageCtrl> control = make<CVXServerPageCtrl>();
   const HRESULT readStatus = control->Read(BStr(text));
@@ -59,7 +65,9 @@ Command addModelCommand(CLI::App& app) {
   CLI::App* model = app.add_subcommand(
       "model", "Read an object model text into a server page control and print the model as the control writes it");
   model->add_flag("--json", options->json, "Print {\"status\": ..., \"text\": ...} as one JSON object");
-  model->add_option("-o,--output", options->output, "Write to this file (whole or not at all) instead of stdout");
+  addCodePageOption(*model, options->codePage);
+  model->add_option("-o,--output", options->output,
+                    "Write to this file (whole or not at all; '-' is standard output) instead of stdout");
   model->add_option("FILE", options->file, "Object model text, UTF-8")->required();
   return {model, [options] { return runModel(*options); }};
 }

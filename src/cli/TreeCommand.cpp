@@ -1,14 +1,14 @@
 // vxsp tree: parses a page into the source-preserving page tree and prints its
 // outline, or writes the tree back as HTML (for an untouched page, the page
-// itself byte for byte).
+// itself byte for byte, in its own encoding). Both are written as the tree is
+// walked, straight from the page's bytes where they are unchanged.
 #include <memory>
-#include <sstream>
 #include <string>
-#include <utility>
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
-#include "host/HtmlDocument.h"
+#include "cli/OutputFile.h"
+#include "cli/PageFile.h"
 #include "host/TreeOutline.h"
 
 namespace vx::cli {
@@ -16,28 +16,27 @@ namespace {
 
 struct TreeOptions {
   bool html = false;
+  PageOptions pageOptions;
   std::string page;
   std::string output;
 };
 
 int runTree(const TreeOptions& options) {
-  std::string bytes;
+  PageFile page;
+  if (const int exitCode = loadPageFile(options.page, options.pageOptions, page); exitCode != kExitOk) return exitCode;
   std::string error;
-  if (!readUtf8File(options.page, bytes, error)) return usageError(error);
-  HtmlDocument document;
-  if (document.load(std::move(bytes)).status != HtmlParseStatus::Ok) {
-    reportError("'" + options.page + "' is too large for the page tree");
-    return kExitUsage;
+  OutputFile output;
+  if (!checkNotAnInput(options.output, {options.page}, error) || !output.open(options.output, error)) {
+    return usageError(error);
   }
-  std::string out;
   if (options.html) {
-    out = document.toHtml();
+    page.tree.write(output);
   } else {
-    std::ostringstream outline;
-    writeTreeOutline(document, outline);
-    out = std::move(outline).str();
+    output.write("# encoding: " + std::string(encodingName(page.encoding.encoding)) + " (" +
+                 std::string(encodingSourceName(page.encoding.source)) + ")\n");
+    writeTreeOutline(page.tree, output);
   }
-  if (!writeOutput(options.output, out, error)) return usageError(error);
+  if (!output.commit(error)) return usageError(error);
   return kExitOk;
 }
 
@@ -46,9 +45,11 @@ int runTree(const TreeOptions& options) {
 Command addTreeCommand(CLI::App& app) {
   auto options = std::make_shared<TreeOptions>();
   CLI::App* tree = app.add_subcommand("tree", "Parse a page into the page tree and print its outline");
-  tree->add_flag("--html", options->html, "Write the tree back as HTML instead of the outline");
-  tree->add_option("-o,--output", options->output, "Write to this file (whole or not at all) instead of stdout");
-  tree->add_option("PAGE", options->page, "HTML page, UTF-8")->required();
+  tree->add_flag("--html", options->html, "Write the tree back as HTML (in the page's encoding) instead of the outline");
+  addEncodingOption(*tree, options->pageOptions);
+  tree->add_option("-o,--output", options->output,
+                   "Write to this file (whole or not at all; '-' is standard output) instead of stdout");
+  tree->add_option("PAGE", options->page, "HTML page, in any encoding a browser reads")->required();
   return {tree, [options] { return runTree(*options); }};
 }
 

@@ -2,6 +2,8 @@
 
 #include "host/HtmlNodeStore.h"
 
+#include <algorithm>
+
 namespace vx {
 namespace {
 
@@ -223,11 +225,51 @@ HtmlDocument::~HtmlDocument() = default;
 HtmlDocument::HtmlDocument(HtmlDocument&&) noexcept = default;
 HtmlDocument& HtmlDocument::operator=(HtmlDocument&&) noexcept = default;
 
-HtmlParseResult HtmlDocument::load(std::string utf8Source) { return parseHtml(std::move(utf8Source), *store_); }
+HtmlParseResult HtmlDocument::load(std::unique_ptr<const PageBytes> page, TextEncoding encoding,
+                                   std::size_t byteOrderMarkLength) {
+  HtmlNodeStore& store = *store_;
+  store.reset();
+  const std::string_view bytes = page->bytes();
+  if (bytes.size() > kMaxSourceBytes) {
+    return HtmlParseResult{HtmlParseStatus::InputTooLarge, static_cast<std::uint32_t>(kMaxSourceBytes)};
+  }
+  byteOrderMarkLength = std::min(byteOrderMarkLength, bytes.size());
+  const std::string_view text = bytes.substr(byteOrderMarkLength);
+  if (encodingInfo(encoding).form == EncodingForm::Converted) {
+    std::unique_ptr<ConvertedSource> converted;
+    if (ConvertedSource::convert(text, encoding, converted) != ConvertedSource::Status::Ok) {
+      return HtmlParseResult{HtmlParseStatus::OddUtf16Length, static_cast<std::uint32_t>(bytes.size() - 1)};
+    }
+    if (converted->utf8().size() > kMaxSourceBytes) {
+      return HtmlParseResult{HtmlParseStatus::InputTooLarge, static_cast<std::uint32_t>(kMaxSourceBytes)};
+    }
+    store.source = converted->utf8();
+    store.converted = std::move(converted);
+  } else {
+    store.source = text;
+  }
+  store.page = std::move(page);
+  store.encoding = encoding;
+  store.byteOrderMarkLength = static_cast<std::uint32_t>(byteOrderMarkLength);
+  buildHtmlTree(store);
+  return HtmlParseResult{HtmlParseStatus::Ok, static_cast<std::uint32_t>(bytes.size())};
+}
+
+HtmlParseResult HtmlDocument::load(std::string page, TextEncoding encoding) {
+  return load(std::make_unique<StringPageBytes>(std::move(page)), encoding, 0);
+}
 
 HtmlNode HtmlDocument::root() const noexcept { return HtmlNode(store_.get(), kRootNode); }
 
-std::string_view HtmlDocument::source() const noexcept { return store_->source; }
+TextEncoding HtmlDocument::encoding() const noexcept { return store_->encoding; }
+
+TextEncoding HtmlDocument::textEncoding() const noexcept {
+  return store_->converted ? TextEncoding::Utf8 : store_->encoding;
+}
+
+std::string_view HtmlDocument::byteOrderMark() const noexcept {
+  return store_->page ? store_->page->bytes().substr(0, store_->byteOrderMarkLength) : std::string_view();
+}
 
 HtmlNode HtmlDocument::findElement(std::string_view tagName) const noexcept {
   std::uint32_t found = kNoNode;
@@ -270,18 +312,22 @@ HtmlNode HtmlDocument::createText(std::string_view text) {
   return HtmlNode(store_.get(), index);
 }
 
-void HtmlDocument::write(HtmlSink& sink) const { writeHtml(*store_, sink); }
+void HtmlDocument::write(HtmlSink& sink, bool withByteOrderMark) const {
+  if (withByteOrderMark && !byteOrderMark().empty()) sink.write(byteOrderMark());
+  writeHtml(*store_, sink);
+}
 
 std::string HtmlDocument::toHtml() const {
   std::string out;
-  out.reserve(store_->source.size());
+  out.reserve(store_->page ? store_->page->bytes().size() : 0);
   StringSink sink(out);
   write(sink);
   return out;
 }
 
 std::size_t HtmlDocument::memoryUsed() const noexcept {
-  std::size_t bytes = sizeof(HtmlNodeStore) + store_->source.capacity() +
+  std::size_t bytes = sizeof(HtmlNodeStore) + (store_->page ? store_->page->bytes().size() : 0) +
+                      (store_->converted ? store_->converted->memoryUsed() : 0) +
                       store_->nodes.capacity() * sizeof(NodeRecord) +
                       store_->attributes.capacity() * sizeof(AttributeRecord);
   for (const std::string& edit : store_->edits) bytes += sizeof(std::string) + edit.capacity();

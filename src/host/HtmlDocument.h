@@ -6,9 +6,14 @@
 // back its source byte for byte (see HtmlSerializer.h for how edited parts are
 // written and HtmlParser.h for how tag soup becomes a tree).
 //
-// Texts are UTF-8 bytes as they stand in the source; nothing is entity-decoded
-// or validated. Tag and attribute names compare without regard to ASCII case
-// and keep the case they were written in.
+// The page keeps its own encoding. Texts (names, values, text) are bytes as
+// they stand in the page, in the document's text encoding: the page's own,
+// or UTF-8 for a page in UTF-16 or ISO-2022-JP, which the tree parses from a
+// UTF-8 conversion and writes back from its own bytes (ConvertedSource.h).
+// Edits are given in the text encoding too. Nothing is entity-decoded or
+// validated. Tag and attribute names compare without regard to ASCII case
+// and keep the case they were written in. A byte order mark is kept apart
+// from the tree and written ahead of it.
 //
 // Node kinds (the numbers the page services report):
 //   0 the document node        4 a server block "<% ... %>"
@@ -32,6 +37,8 @@
 
 #include "host/HtmlParser.h"
 #include "host/HtmlSerializer.h"
+#include "host/PageBytes.h"
+#include "host/TextEncoding.h"
 
 namespace vx {
 
@@ -125,13 +132,23 @@ class HtmlDocument {
   HtmlDocument(const HtmlDocument&) = delete;
   HtmlDocument& operator=(const HtmlDocument&) = delete;
 
-  // Replaces the content with the tree of `utf8Source`. Never fails on the
-  // bytes themselves; a source of 2 GiB or more is refused (InputTooLarge)
-  // and leaves the document empty. Handles taken before are invalidated.
-  HtmlParseResult load(std::string utf8Source);
+  // Replaces the content with the tree of `page`, read in `encoding`; its
+  // first `byteOrderMarkLength` bytes are a byte order mark. Never fails on
+  // the bytes of an encoding that any bytes can stand in: a page of 2 GiB or
+  // more is refused (InputTooLarge), and so is UTF-16 with an odd number of
+  // bytes (OddUtf16Length); both leave the document empty. Handles taken
+  // before are invalidated.
+  HtmlParseResult load(std::unique_ptr<const PageBytes> page, TextEncoding encoding,
+                       std::size_t byteOrderMarkLength = 0);
+  // The same for a page held in a string, without a byte order mark.
+  HtmlParseResult load(std::string page, TextEncoding encoding = TextEncoding::Utf8);
 
   HtmlNode root() const noexcept;
-  std::string_view source() const noexcept;
+  // The page's encoding, and the encoding of the texts the tree hands out and takes.
+  TextEncoding encoding() const noexcept;
+  TextEncoding textEncoding() const noexcept;
+  // The bytes of the byte order mark the page starts with (empty when none).
+  std::string_view byteOrderMark() const noexcept;
 
   // The first element of that tag name in document order, null when none.
   // Hidden nodes and their content are not searched.
@@ -143,11 +160,13 @@ class HtmlDocument {
   HtmlNode createElement(std::string_view tagName);
   HtmlNode createText(std::string_view text);
 
-  void write(HtmlSink& sink) const;
+  // Writes the page in its encoding: the byte order mark (unless left out),
+  // then the tree.
+  void write(HtmlSink& sink, bool withByteOrderMark = true) const;
   std::string toHtml() const;
 
-  // Bytes held by the document: source, node and attribute arrays (by
-  // capacity) and the texts of edits.
+  // Bytes held by the document: the page, its conversion, node and attribute
+  // arrays (by capacity) and the texts of edits.
   std::size_t memoryUsed() const noexcept;
 
  private:

@@ -1,18 +1,23 @@
 #pragma once
 
-// The storage behind HtmlDocument: the page source kept as it was read, one
-// array of node records linked by 32-bit indices, one array of attribute
-// records, and the texts that edits introduced. Parsed content is never copied:
-// records hold spans into the source. Used by the parser, the writer and the
+// The storage behind HtmlDocument: the page kept as it was read, one array of
+// node records linked by 32-bit indices, one array of attribute records, and
+// the texts that edits introduced. Parsed content is never copied: records
+// hold spans into the source (the page's bytes, or the UTF-8 text of a page
+// in a converted encoding). Used by the parser, the writer and the
 // document's handles; not part of the public interface.
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/ConvertedSource.h"
 #include "host/HtmlTagRules.h"
+#include "host/PageBytes.h"
+#include "host/TextEncoding.h"
 
 namespace vx {
 
@@ -82,7 +87,14 @@ struct AttributeRecord {
 };
 
 struct HtmlNodeStore {
-  std::string source;
+  std::unique_ptr<const PageBytes> page;  // the page as it was read, byte order mark included
+  TextEncoding encoding = TextEncoding::Utf8;
+  std::uint32_t byteOrderMarkLength = 0;
+  // Pages in a converted encoding: their UTF-8 text, which spans refer to.
+  std::unique_ptr<ConvertedSource> converted;
+  // The bytes that spans refer to: the page after its byte order mark, or its
+  // UTF-8 conversion.
+  std::string_view source;
   std::vector<NodeRecord> nodes;
   std::vector<AttributeRecord> attributes;
   // A deque never moves its elements, so views of edit texts stay valid for the
@@ -93,7 +105,7 @@ struct HtmlNodeStore {
 
   std::string_view text(TextSpan span) const noexcept {
     if (isEdited(span)) return edits[span.begin & ~kEditedText];
-    return std::string_view(source).substr(span.begin, span.length);
+    return source.substr(span.begin, span.length);
   }
 
   // Stores a text given by an edit and returns its span.
@@ -105,7 +117,11 @@ struct HtmlNodeStore {
 
   // Clears everything and leaves the placeholder and an empty document node.
   void reset() {
-    source.clear();
+    page.reset();
+    encoding = TextEncoding::Utf8;
+    byteOrderMarkLength = 0;
+    converted.reset();
+    source = {};
     nodes.clear();
     attributes.clear();
     edits.clear();

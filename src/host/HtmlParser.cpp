@@ -458,14 +458,17 @@ class TreeBuilder {
 
 }  // namespace
 
-HtmlParseResult parseHtml(std::string source, HtmlNodeStore& store) {
-  store.reset();
-  if (source.size() > kMaxSourceBytes) {
-    return HtmlParseResult{HtmlParseStatus::InputTooLarge, static_cast<std::uint32_t>(kMaxSourceBytes)};
+void buildHtmlTree(HtmlNodeStore& store) {
+  if (encodingInfo(store.encoding).form == EncodingForm::Opaque) {
+    // A browser shows such a page as one replacement character: one text.
+    if (!store.source.empty()) {
+      const std::uint32_t text = store.addNode(kTextKind);
+      store.nodes[text].token = TextSpan{0, static_cast<std::uint32_t>(store.source.size())};
+      store.appendChild(kRootNode, text);
+    }
+    return;
   }
-  store.source = std::move(source);
   TreeBuilder(store).build();
-  return HtmlParseResult{HtmlParseStatus::Ok, static_cast<std::uint32_t>(store.source.size())};
 }
 
 }  // namespace vx

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace vx {
 
@@ -9,18 +8,20 @@ struct HtmlNodeStore;
 
 enum class HtmlParseStatus {
   Ok,
-  InputTooLarge,  // the source does not fit 31-bit offsets; the document is left empty
+  InputTooLarge,   // the page does not fit 31-bit offsets; the document is left empty
+  OddUtf16Length,  // UTF-16 with an odd number of bytes; the document is left empty
 };
 
 struct HtmlParseResult {
   HtmlParseStatus status = HtmlParseStatus::Ok;
-  std::uint32_t offset = 0;  // where parsing stopped: the source size on success
+  std::uint32_t offset = 0;  // where parsing stopped: the page's size on success
 };
 
-// Builds the tree of `source` into `store` (which is reset first). Any byte
-// sequence parses: every byte ends up in exactly one token, so writing the
-// untouched tree gives the source back. The structure follows what browsers
-// build for tag soup, without inventing elements the page does not contain:
+// Builds the tree of `store.source` into `store`, whose node arrays hold only
+// the document node. Any byte sequence parses: every byte ends up in exactly
+// one token, so writing the untouched tree gives the source back. The
+// structure follows what browsers build for tag soup, without inventing
+// elements the page does not contain:
 //  - SCRIPT, STYLE, TEXTAREA, TITLE, XMP, IFRAME, NOEMBED, NOFRAMES and
 //    PLAINTEXT hold their content as one text node;
 //  - void tags (BR, INPUT, IMG ...) take no content; "/>" ends other tags only
@@ -32,6 +33,7 @@ struct HtmlParseResult {
 //    a stray end tag node;
 //  - an unterminated tag makes the rest of the source one text node, an
 //    unterminated comment, declaration or server block runs to the end.
-HtmlParseResult parseHtml(std::string source, HtmlNodeStore& store);
+// A page in the opaque "replacement" encoding is one text node.
+void buildHtmlTree(HtmlNodeStore& store);
 
 }  // namespace vx

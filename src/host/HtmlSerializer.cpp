@@ -1,13 +1,61 @@
 #include "host/HtmlSerializer.h"
 
+#include <optional>
+
 #include "host/HtmlNodeStore.h"
+#include "host/TextCodec.h"
+#include "host/Utf16Text.h"
 
 namespace vx {
 namespace {
 
+// Writes a page in a converted encoding: the tree's UTF-8 runs as the page's
+// own bytes they came from, edits encoded anew. In ISO-2022-JP the output's
+// mode is followed, so that every run is read in the mode it was written in.
+class ConvertedOutput {
+ public:
+  ConvertedOutput(const ConvertedSource& converted, HtmlSink& sink)
+      : converted_(converted), sink_(sink), codec_(converted.encoding()) {}
+
+  void source(std::uint32_t begin, std::uint32_t end) {
+    const ConvertedSource::Position from = begin == lastEnd_ ? lastEndPosition_ : converted_.locate(begin);
+    const ConvertedSource::Position to = converted_.locate(end);
+    switchMode(from.mode);
+    sink_.write(converted_.page().substr(from.page, to.page - from.page));
+    mode_ = to.mode;
+    lastEnd_ = end;
+    lastEndPosition_ = to;
+  }
+
+  void edit(std::string_view utf8) {
+    switchMode(Iso2022JpMode::Ascii);  // the encoder starts, and ends, in ASCII
+    const std::string encoded = codec_.encode(utf16FromUtf8(utf8), Unmappable::CharacterReference);
+    if (!encoded.empty()) sink_.write(encoded);
+    lastEnd_ = kNoRun;
+  }
+
+ private:
+  static constexpr std::uint32_t kNoRun = 0xFFFFFFFFu;
+
+  void switchMode(Iso2022JpMode mode) {
+    if (converted_.encoding() != TextEncoding::Iso2022Jp || mode == mode_) return;
+    sink_.write(iso2022JpEscape(mode));
+    mode_ = mode;
+  }
+
+  const ConvertedSource& converted_;
+  HtmlSink& sink_;
+  TextCodec codec_;
+  Iso2022JpMode mode_ = Iso2022JpMode::Ascii;
+  std::uint32_t lastEnd_ = kNoRun;
+  ConvertedSource::Position lastEndPosition_;
+};
+
 class TreeWriter {
  public:
-  TreeWriter(const HtmlNodeStore& store, HtmlSink& sink) : store_(store), sink_(sink) {}
+  TreeWriter(const HtmlNodeStore& store, HtmlSink& sink) : store_(store), sink_(sink) {
+    if (store.converted) converted_.emplace(*store.converted, sink);
+  }
 
   void writeAll() {
     std::uint32_t current = store_.nodes[kRootNode].firstChild;
@@ -51,12 +99,21 @@ class TreeWriter {
 
   void putLiteral(std::string_view text) {
     flush();
-    if (!text.empty()) sink_.write(text);
+    if (text.empty()) return;
+    if (converted_) {
+      converted_->edit(text);
+    } else {
+      sink_.write(text);
+    }
   }
 
   void flush() {
     if (pendingLength_ == 0) return;
-    sink_.write(store_.text(TextSpan{pendingBegin_, pendingLength_}));
+    if (converted_) {
+      converted_->source(pendingBegin_, pendingBegin_ + pendingLength_);
+    } else {
+      sink_.write(store_.text(TextSpan{pendingBegin_, pendingLength_}));
+    }
     pendingLength_ = 0;
   }
 
@@ -138,6 +195,7 @@ class TreeWriter {
 
   const HtmlNodeStore& store_;
   HtmlSink& sink_;
+  std::optional<ConvertedOutput> converted_;
   std::uint32_t pendingBegin_ = 0;
   std::uint32_t pendingLength_ = 0;
 };

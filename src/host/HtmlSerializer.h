@@ -25,8 +25,10 @@ class StringSink final : public HtmlSink {
 };
 
 // Writes the tree in document order without recursion, so any depth is safe.
-// What was parsed and not changed is copied from the source byte for byte, so
-// an untouched tree gives back its source. Changed nodes are written anew:
+// What was parsed and not changed is copied from the page byte for byte, so
+// an untouched tree gives back its page. Changed nodes are written anew (in a
+// page of a converted encoding, encoded into it; a character it cannot hold
+// becomes a numeric character reference):
 //  - an element whose name or attributes changed gets a new start tag: its
 //    current name, the unchanged attributes exactly as they stood (with their
 //    leading white space), changed ones as their leading white space, the

@@ -1,7 +1,8 @@
 #include "host/PageElement.h"
 
-#include "host/HtmlTagRules.h"
-#include "host/Utf16Text.h"
+#include <algorithm>
+
+
 #include "platform/ErrorInfo.h"
 
 namespace vx {
@@ -9,10 +10,24 @@ namespace {
 
 bool isTextLikeKind(std::int32_t kind) noexcept { return kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 7; }
 
-std::optional<std::string_view> optionalValue(const BStr& value, std::string& storage) {
-  if (value.isNull()) return std::nullopt;
-  storage = utf8FromUtf16(value.view());
-  return std::string_view(storage);
+// Detached elements compare attribute names as the tree does: ASCII letters
+// without regard to case.
+bool sameName(std::u16string_view a, std::u16string_view b) noexcept {
+  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) {
+           return lower(x) == lower(y);
+         });
+}
+
+std::optional<std::u16string> optionalText(const BStr& value) {
+  return value.isNull() ? std::nullopt : std::optional<std::u16string>(value.str());
+}
+
+// Sets an attribute of a tree node from the services' texts; nullopt makes it bare.
+bool setTreeAttribute(PageDocument& document, HtmlNode node, std::u16string_view name,
+                      const std::optional<std::u16string>& value) {
+  const std::optional<std::string> encoded = value ? std::optional<std::string>(document.encode(*value)) : std::nullopt;
+  return node.setAttribute(document.encode(name), encoded ? std::optional<std::string_view>(*encoded) : std::nullopt);
 }
 
 }  // namespace
@@ -36,16 +51,15 @@ HRESULT CPageElement::SetKind(std::int32_t kind) noexcept {
 HRESULT CPageElement::GetText(BStr* text) noexcept {
   if (!text) return E_POINTER;
   return guarded(IHTMLElement::iid, [&] {
-    *text = BStr(utf16FromUtf8(document_ ? node_.text() : std::string_view(detached_.text)));
+    *text = BStr(document_ ? document_->decode(node_.text()) : detached_.text);
     return S_OK;
   });
 }
 
 HRESULT CPageElement::SetText(const BStr& text) noexcept {
   return guarded(IHTMLElement::iid, [&] {
-    std::string utf8 = utf8FromUtf16(text.view());
-    if (document_) return node_.setText(utf8) ? S_OK : E_INVALIDARG;
-    detached_.text = std::move(utf8);
+    if (document_) return node_.setText(document_->encode(text.view())) ? S_OK : E_INVALIDARG;
+    detached_.text = text.str();
     return S_OK;
   });
 }
@@ -56,21 +70,21 @@ HRESULT CPageElement::GetTagName(BStr* tagName) noexcept {
     *tagName = BStr();
     if (document_) {
       // A hidden element keeps its tag; only text-like nodes have none.
-      if (node_.kind() == NodeKind::Element || !node_.tagName().empty()) *tagName = BStr(utf16FromUtf8(node_.tagName()));
+      if (node_.kind() == NodeKind::Element || !node_.tagName().empty()) *tagName = BStr(document_->decode(node_.tagName()));
     } else if (detached_.kind == 3) {
-      *tagName = BStr(utf16FromUtf8(detached_.tagName));
+      *tagName = BStr(detached_.tagName);
     }
     return S_OK;
   });
 }
 
-std::optional<std::string> CPageElement::attribute(std::string_view name) const {
+std::optional<std::u16string> CPageElement::attribute(std::u16string_view name) const {
   if (document_) {
-    const std::optional<std::string_view> value = node_.attribute(name);
-    return value ? std::optional<std::string>(std::string(*value)) : std::nullopt;
+    const std::optional<std::string_view> value = node_.attribute(document_->encode(name));
+    return value ? std::optional<std::u16string>(document_->decode(*value)) : std::nullopt;
   }
   for (const auto& [attributeName, value] : detached_.attributes) {
-    if (equalsIgnoringAsciiCase(attributeName, name)) return value.value_or(std::string());
+    if (sameName(attributeName, name)) return value.value_or(std::u16string());
   }
   return std::nullopt;
 }
@@ -78,27 +92,23 @@ std::optional<std::string> CPageElement::attribute(std::string_view name) const 
 HRESULT CPageElement::GetAttribute(const BStr& name, BStr* value) noexcept {
   if (!value) return E_POINTER;
   return guarded(IHTMLElement::iid, [&] {
-    const std::optional<std::string> found = attribute(utf8FromUtf16(name.view()));
-    *value = found ? BStr(utf16FromUtf8(*found)) : BStr();
+    std::optional<std::u16string> found = attribute(name.view());
+    *value = found ? BStr(std::move(*found)) : BStr();
     return S_OK;
   });
 }
 
 HRESULT CPageElement::setAttribute(const BStr& name, const BStr& value) {
   if (name.empty()) return E_INVALIDARG;
-  const std::string utf8Name = utf8FromUtf16(name.view());
-  std::string storage;
-  const std::optional<std::string_view> utf8Value = optionalValue(value, storage);
-  if (document_) return node_.setAttribute(utf8Name, utf8Value) ? S_OK : E_INVALIDARG;
+  if (document_) return setTreeAttribute(*document_, node_, name.view(), optionalText(value)) ? S_OK : E_INVALIDARG;
   if (detached_.kind != 3) return E_INVALIDARG;
-  const std::optional<std::string> stored = utf8Value ? std::optional<std::string>(std::string(*utf8Value)) : std::nullopt;
   for (auto& [attributeName, attributeValue] : detached_.attributes) {
-    if (equalsIgnoringAsciiCase(attributeName, utf8Name)) {
-      attributeValue = stored;
+    if (sameName(attributeName, name.view())) {
+      attributeValue = optionalText(value);
       return S_OK;
     }
   }
-  detached_.attributes.emplace_back(utf8Name, stored);
+  detached_.attributes.emplace_back(name.str(), optionalText(value));
   return S_OK;
 }
 
@@ -113,12 +123,10 @@ HRESULT CPageElement::PutAttribute(const BStr& name, const BStr& value, std::int
 HRESULT CPageElement::RemoveAttribute(const BStr& name) noexcept {
   if (name.empty()) return E_INVALIDARG;
   return guarded(IHTMLElement::iid, [&] {
-    const std::string utf8Name = utf8FromUtf16(name.view());
     if (document_) {
-      node_.removeAttribute(utf8Name);
+      node_.removeAttribute(document_->encode(name.view()));
     } else {
-      std::erase_if(detached_.attributes,
-                    [&](const auto& attribute) { return equalsIgnoringAsciiCase(attribute.first, utf8Name); });
+      std::erase_if(detached_.attributes, [&](const auto& attribute) { return sameName(attribute.first, name.view()); });
     }
     return S_OK;
   });
@@ -130,10 +138,9 @@ HRESULT CPageElement::SetTagDefinition(ITagDefinition* definition) noexcept {
     BStr name;
     if (const HRESULT got = definition->GetName(&name); failed(got)) return got;
     if (name.empty()) return E_INVALIDARG;
-    std::string utf8Name = utf8FromUtf16(name.view());
-    if (document_) return node_.setTagName(utf8Name) ? S_OK : E_INVALIDARG;
+    if (document_) return node_.setTagName(document_->encode(name.view())) ? S_OK : E_INVALIDARG;
     if (detached_.kind != 3) return E_INVALIDARG;
-    detached_.tagName = std::move(utf8Name);
+    detached_.tagName = name.str();
     return S_OK;
   });
 }
@@ -141,7 +148,7 @@ HRESULT CPageElement::SetTagDefinition(ITagDefinition* definition) noexcept {
 HRESULT CPageElement::HasAttribute(const BStr& name, std::int32_t* present) noexcept {
   if (!present) return E_POINTER;
   return guarded(IHTMLElement::iid, [&] {
-    *present = attribute(utf8FromUtf16(name.view())) ? 1 : 0;
+    *present = attribute(name.view()) ? 1 : 0;
     return S_OK;
   });
 }
@@ -151,12 +158,10 @@ HtmlNode CPageElement::materializeIn(const std::shared_ptr<PageDocument>& docume
   HtmlDocument& tree = document->tree;
   HtmlNode node;
   if (detached_.kind == 3) {
-    node = tree.createElement(detached_.tagName);
-    for (const auto& [name, value] : detached_.attributes) {
-      node.setAttribute(name, value ? std::optional<std::string_view>(*value) : std::nullopt);
-    }
+    node = tree.createElement(document->encode(detached_.tagName));
+    for (const auto& [name, value] : detached_.attributes) setTreeAttribute(*document, node, name, value);
   } else {
-    node = tree.createText(detached_.text);
+    node = tree.createText(document->encode(detached_.text));
     if (detached_.kind != 5) node.setKind(static_cast<NodeKind>(detached_.kind));
   }
   document_ = document;

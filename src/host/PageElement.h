@@ -10,7 +10,8 @@
 // E_INVALIDARG and change nothing. Attribute names compare without regard to
 // ASCII case; the first of duplicate attributes counts; RemoveAttribute
 // removes every one of the name and answers S_OK whether or not one was there.
-// Texts and values are passed through verbatim (no entity escaping).
+// Texts and values are passed through verbatim (no entity escaping), decoded
+// from the page's encoding and encoded into it (PageDocument).
 
 #include <memory>
 #include <optional>
@@ -52,15 +53,15 @@ class CPageElement final : public Implements<CPageElement, IHTMLElement> {
  private:
   ~CPageElement() override = default;
 
-  // The data of a detached element, UTF-8 like the tree's.
+  // The data of a detached element, as the services were given it.
   struct Detached {
     std::int32_t kind = 3;
-    std::string tagName;
-    std::string text;
-    std::vector<std::pair<std::string, std::optional<std::string>>> attributes;
+    std::u16string tagName;
+    std::u16string text;
+    std::vector<std::pair<std::u16string, std::optional<std::u16string>>> attributes;
   };
 
-  std::optional<std::string> attribute(std::string_view name) const;
+  std::optional<std::u16string> attribute(std::u16string_view name) const;
   HRESULT setAttribute(const BStr& name, const BStr& value);
 
   std::shared_ptr<PageDocument> document_;  // null while detached

@@ -8,15 +8,23 @@
 
 namespace vx {
 
-PageServices makePageServices(std::string utf8Html, std::u16string pageFileName, std::int32_t sessionFlag) {
+PageServices makePageServices(HtmlDocument tree, std::u16string pageFileName, std::int32_t sessionFlag) {
   auto document = std::make_shared<PageDocument>();
-  PageServices services;
-  services.parse = document->tree.load(std::move(utf8Html));
+  document->tree = std::move(tree);
   document->pageFileName = std::move(pageFileName);
   document->sessionFlag = sessionFlag;
+  PageServices services;
   services.treeExpert = make<CPageTreeExpert>(document);
   services.tagList = make<CPageTagList>();
   services.document = std::move(document);
+  return services;
+}
+
+PageServices makePageServices(std::string utf8Html, std::u16string pageFileName, std::int32_t sessionFlag) {
+  HtmlDocument tree;
+  const HtmlParseResult parse = tree.load(std::move(utf8Html));
+  PageServices services = makePageServices(std::move(tree), std::move(pageFileName), sessionFlag);
+  services.parse = parse;
   return services;
 }
 

@@ -24,16 +24,17 @@ struct PageServices {
   ComPtr<IHTMLTreeExpert> treeExpert;
   ComPtr<ITagList> tagList;
   std::shared_ptr<PageDocument> document;  // the tree the services work on
-  HtmlParseResult parse;                   // how reading the page went
+  HtmlParseResult parse;                   // how reading the page went (string form)
 
-  // The page as the tree now stands, edits included.
+  // The page as the tree now stands, edits included, in the page's encoding.
   std::string html() const { return document->tree.toHtml(); }
 };
 
-// Parses `utf8Html` (any bytes) into a page tree and makes the services over
-// it. `pageFileName` is what the page information object reports as the
-// page's name; `sessionFlag` is what GetSessionFlag answers (the host's
-// setting, on by default).
+// Makes the services over a loaded page tree. `pageFileName` is what the page
+// information object reports as the page's name; `sessionFlag` is what
+// GetSessionFlag answers (the host's setting, on by default).
+PageServices makePageServices(HtmlDocument tree, std::u16string pageFileName, std::int32_t sessionFlag = 1);
+// The same for a page in UTF-8 (any bytes) held in a string.
 PageServices makePageServices(std::string utf8Html, std::u16string pageFileName, std::int32_t sessionFlag = 1);
 
 // Makes the editor's element ({A5A504F5-0000-4836-94C4-41EC265E09B4}) and

@@ -4,7 +4,6 @@
 
 #include "host/PageElement.h"
 #include "host/PageNode.h"
-#include "host/Utf16Text.h"
 #include "platform/ErrorInfo.h"
 
 namespace vx {
@@ -97,7 +96,7 @@ HRESULT CPageTreeExpert::FindNodesWithAttribute(const BStr& attributeName, IHTML
   if (!nodes) return E_POINTER;
   *nodes = nullptr;
   return guarded(IHTMLTreeExpert::iid, [&] {
-    std::vector<HtmlNode> found = document_->tree.findElementsWithAttribute(utf8FromUtf16(attributeName.view()));
+    std::vector<HtmlNode> found = document_->tree.findElementsWithAttribute(document_->encode(attributeName.view()));
     *nodes = make<CPageNodeEnumerator>(document_, std::move(found)).detach();
     return S_OK;
   });
@@ -108,7 +107,7 @@ HRESULT CPageTreeExpert::FindNode(const BStr& tagName, std::int32_t start, IHTML
   *node = nullptr;
   if (start != 0) return E_INVALIDARG;
   return guarded(IHTMLTreeExpert::iid, [&] {
-    const HtmlNode found = document_->tree.findElement(utf8FromUtf16(tagName.view()));
+    const HtmlNode found = document_->tree.findElement(document_->encode(tagName.view()));
     if (!found) return E_FAIL;
     *node = make<CPageNode>(document_, found).detach();
     return S_OK;

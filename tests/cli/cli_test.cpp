@@ -119,8 +119,6 @@ TEST(Cli, UnreadableInputIsAUsageError) {
       // The 0xFF byte stands behind "param('a''".
       {"model", dataFile("bad-utf8.vxmodel"), "bad byte 0xFF at byte offset 10"},
       {"tree", dataFile("missing.html"), "No such file or directory"},
-      // The 0xFF byte follows a valid two-byte character and a line end.
-      {"tree", dataFile("bad-utf8.html"), "bad byte 0xFF at byte offset 21"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.subcommand + " " + c.file);

@@ -112,16 +112,17 @@ TEST(CliGenerate, JsonHoldsStatusTextsAndPageInOrder) {
     std::vector<std::string> keys;
     for (const auto& item : json.items()) keys.push_back(item.key());
     if (c.target == "jsp") {
-      EXPECT_EQ(keys, (std::vector<std::string>{"status", "declaration", "script", "page"}));
+      EXPECT_EQ(keys, (std::vector<std::string>{"status", "encoding", "declaration", "script", "page"}));
       EXPECT_TRUE(sameBytes(readFile(generateData("shop.declaration.java.txt")), json.at("declaration").get<std::string>()));
       EXPECT_TRUE(sameBytes(readFile(generateData("shop.script.java.txt")), json.at("script").get<std::string>()));
       EXPECT_TRUE(sameBytes(readFile(generateData("shop.page.jsp.html")), json.at("page").get<std::string>()));
     } else {
-      EXPECT_EQ(keys, (std::vector<std::string>{"status", "script", "page"}));
+      EXPECT_EQ(keys, (std::vector<std::string>{"status", "encoding", "script", "page"}));
       EXPECT_TRUE(sameBytes(readFile(generateData("shop.script.js")), json.at("script").get<std::string>()));
       EXPECT_TRUE(sameBytes(readFile(generateData("shop.page.js.html")), json.at("page").get<std::string>()));
     }
     EXPECT_EQ(json.at("status"), "0x00000000");
+    EXPECT_EQ(json.at("encoding"), "UTF-8");
   }
 }
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "PageTreeTestSupport.h"
@@ -16,9 +15,10 @@ using testing::readFileBytes;
 using testing::sameBytes;
 
 std::string outlineOf(const HtmlDocument& document) {
-  std::ostringstream out;
-  writeTreeOutline(document, out);
-  return out.str();
+  std::string out;
+  StringSink sink(out);
+  writeTreeOutline(document, sink);
+  return out;
 }
 
 TEST(TreeOutline, MatchesGoldenFiles) {

@@ -1,0 +1,459 @@
+#include "cli/OutputFile.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "cli/CliSupport.h"
+
+namespace vx::cli {
+namespace {
+
+std::string cannotWrite(const std::string& path, int error) {
+  return "cannot write " + quotedPath(path) + ": " + std::strerror(error);
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+mode_t creationMask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+// A file the process may not write to: the system says so, or (for root, whom
+// the system lets write anything) no one has the right to write it.
+bool isReadOnly(const std::string& path, const struct stat& info) {
+  return ::access(path.c_str(), W_OK) != 0 || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+// --- Temporary files removed when a signal stops the run ---------------------
+// Fixed slots, filled before they are marked used, so that the handler reads
+// only complete paths and calls only async-signal-safe functions.
+struct CleanupSlot {
+  volatile std::sig_atomic_t kind = 0;  // 0 free, 1 file, 2 folder
+  char path[PATH_MAX] = {};
+};
+CleanupSlot cleanupSlots[16];
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void removeTemporariesAndStop(int signal) {
+  for (int pass = 1; pass <= 2; ++pass) {  // files first, then the folders they were in
+    for (CleanupSlot& slot : cleanupSlots) {
+      if (slot.kind != pass) continue;
+      if (pass == 1) {
+        ::unlink(slot.path);
+      } else {
+        ::rmdir(slot.path);
+      }
+    }
+  }
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void installStopHandlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  struct sigaction action {};
+  action.sa_handler = removeTemporariesAndStop;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : kStopSignals) sigaddset(&action.sa_mask, signal);
+  for (const int signal : kStopSignals) {
+    struct sigaction previous {};
+    // A signal the caller had ignored (nohup) stays ignored.
+    if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
+// Registers a temporary path; -1 when there is no room (it is then removed
+// only on the normal way out).
+int registerTemporary(const std::string& path, bool folder) {
+  installStopHandlers();
+  if (path.size() >= PATH_MAX) return -1;
+  for (int i = 0; i < static_cast<int>(std::size(cleanupSlots)); ++i) {
+    CleanupSlot& slot = cleanupSlots[i];
+    if (slot.kind != 0) continue;
+    std::memcpy(slot.path, path.c_str(), path.size() + 1);
+    slot.kind = folder ? 2 : 1;
+    return i;
+  }
+  return -1;
+}
+
+void unregisterTemporary(int& slot) {
+  if (slot >= 0) cleanupSlots[slot].kind = 0;
+  slot = -1;
+}
+
+// Holds the stop signals back while files are moved into place, so that a
+// set is never left half moved.
+class StopSignalsHeld {
+ public:
+  StopSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : kStopSignals) sigaddset(&held, signal);
+    ::sigprocmask(SIG_BLOCK, &held, &previous_);
+  }
+  ~StopSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  StopSignalsHeld(const StopSignalsHeld&) = delete;
+  StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+// The file a path finally names, following symbolic links (a link to
+// nothing names the path it points at). False with errno set on a loop.
+bool followLinks(const std::string& path, std::string& resolved) {
+  std::filesystem::path current = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      resolved = current.string();
+      return true;
+    }
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(current.c_str(), target, sizeof target - 1);
+    if (length < 0) return false;
+    const std::filesystem::path next(std::string(target, static_cast<std::size_t>(length)));
+    current = next.is_absolute() ? next : current.parent_path() / next;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+std::string folderOf(const std::string& path) {
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  return parent.empty() ? "." : parent.string();
+}
+
+}  // namespace
+
+// --- OutputFile -----------------------------------------------------------------
+
+struct OutputFile::State {
+  enum class Kind { Closed, StandardOutput, InPlace, Replace };
+  static constexpr std::size_t kBufferBytes = 1 << 16;
+
+  Kind kind = Kind::Closed;
+  std::string shownPath;  // as the user named it
+  std::string target;     // the file that is written or replaced
+  std::string temporary;
+  int fd = -1;
+  int cleanupSlot = -1;
+  bool replacesFile = false;
+  struct stat replaced {};
+  std::string buffer;
+  int error = 0;
+
+  void flush() {
+    if (!buffer.empty() && error == 0 && !writeAll(fd, buffer)) error = errno;
+    buffer.clear();
+  }
+
+  void discard() {
+    if (kind == Kind::Replace) {
+      if (fd >= 0) ::close(fd);
+      ::unlink(temporary.c_str());
+      unregisterTemporary(cleanupSlot);
+    } else if (kind == Kind::InPlace && fd >= 0) {
+      ::close(fd);
+    }
+    fd = -1;
+    kind = Kind::Closed;
+  }
+};
+
+OutputFile::OutputFile() : state_(std::make_unique<State>()) {}
+OutputFile::~OutputFile() { state_->discard(); }
+
+bool OutputFile::open(const std::string& path, std::string& error) {
+  State& s = *state_;
+  s.discard();
+  s = State{};
+  s.buffer.reserve(State::kBufferBytes);
+  if (path.empty() || path == "-") {
+    s.kind = State::Kind::StandardOutput;
+    s.shownPath = "standard output";
+    s.fd = STDOUT_FILENO;
+    return true;
+  }
+  s.shownPath = path;
+  if (!followLinks(path, s.target)) {
+    error = cannotWrite(path, errno);
+    return false;
+  }
+  struct stat info {};
+  const bool exists = ::stat(s.target.c_str(), &info) == 0;
+  if (exists && S_ISDIR(info.st_mode)) {
+    error = cannotWrite(path, EISDIR);
+    return false;
+  }
+  if (exists && !S_ISREG(info.st_mode)) {
+    s.fd = ::open(s.target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (s.fd < 0) {
+      error = cannotWrite(path, errno);
+      return false;
+    }
+    s.kind = State::Kind::InPlace;
+    return true;
+  }
+  if (exists && isReadOnly(s.target, info)) {
+    error = cannotWrite(path, EACCES) + " (the file is read-only)";
+    return false;
+  }
+  s.replacesFile = exists;
+  s.replaced = info;
+  const std::filesystem::path target(s.target);
+  s.temporary = (std::filesystem::path(folderOf(s.target)) / ("." + target.filename().string() + ".tmpXXXXXX")).string();
+  s.fd = ::mkstemp(s.temporary.data());
+  if (s.fd < 0) {
+    error = cannotWrite(path, errno);
+    return false;
+  }
+  ::fcntl(s.fd, F_SETFD, FD_CLOEXEC);
+  s.kind = State::Kind::Replace;
+  s.cleanupSlot = registerTemporary(s.temporary, false);
+  return true;
+}
+
+void OutputFile::write(std::string_view bytes) {
+  State& s = *state_;
+  if (s.kind == State::Kind::Closed || s.error != 0) return;
+  if (s.buffer.size() + bytes.size() <= State::kBufferBytes) {
+    s.buffer.append(bytes);
+    return;
+  }
+  s.flush();
+  if (bytes.size() >= State::kBufferBytes / 2) {
+    // Large runs (most of an untouched page) go straight from the page to the file.
+    if (s.error == 0 && !writeAll(s.fd, bytes)) s.error = errno;
+  } else {
+    s.buffer.append(bytes);
+  }
+}
+
+bool OutputFile::commit(std::string& error) {
+  State& s = *state_;
+  if (s.kind == State::Kind::Closed) {
+    error = "cannot write: no output is open";
+    return false;
+  }
+  s.flush();
+  if (s.kind == State::Kind::Replace && s.error == 0) {
+    const mode_t mode = s.replacesFile ? (s.replaced.st_mode & 07777) : (0666 & ~creationMask());
+    if (::fchmod(s.fd, mode) != 0) s.error = errno;
+    // Keeping the owner needs the right to give files away; without it the
+    // file is the writer's, as with any file the user writes.
+    if (s.error == 0 && s.replacesFile && ::fchown(s.fd, s.replaced.st_uid, s.replaced.st_gid) != 0) {
+    }
+    if (s.error == 0 && ::fsync(s.fd) != 0) s.error = errno;
+    const int fd = s.fd;
+    s.fd = -1;
+    if (::close(fd) != 0 && s.error == 0) s.error = errno;
+    if (s.error == 0 && ::rename(s.temporary.c_str(), s.target.c_str()) != 0) s.error = errno;
+    if (s.error == 0) {
+      unregisterTemporary(s.cleanupSlot);
+      s.kind = State::Kind::Closed;
+      return true;
+    }
+  } else if (s.kind == State::Kind::InPlace) {
+    const int fd = s.fd;
+    s.fd = -1;
+    if (::close(fd) != 0 && s.error == 0) s.error = errno;
+  }
+  const int failure = s.error;
+  s.discard();
+  if (failure != 0) {
+    error = cannotWrite(s.shownPath, failure);
+    return false;
+  }
+  s.kind = State::Kind::Closed;
+  return true;
+}
+
+bool writeOutput(const std::string& path, std::string_view text, std::string& error) {
+  OutputFile output;
+  if (!output.open(path, error)) return false;
+  output.write(text);
+  return output.commit(error);
+}
+
+// --- OutputFolder ---------------------------------------------------------------
+
+struct OutputFolder::State {
+  struct Entry {
+    std::string name;
+    int cleanupSlot = -1;
+    std::string backup;  // the replaced file, kept as a link until the set is in place
+    int backupSlot = -1;
+  };
+  std::string folder;
+  std::string temporary;
+  int folderSlot = -1;
+  bool moved = false;  // the temporary folder became the folder
+  std::vector<Entry> entries;
+
+  std::string inTemporary(const std::string& name) const { return temporary + "/" + name; }
+  std::string inFolder(const std::string& name) const { return folder + "/" + name; }
+
+  void clean() {
+    for (Entry& entry : entries) {
+      if (!moved) ::unlink(inTemporary(entry.name).c_str());
+      unregisterTemporary(entry.cleanupSlot);
+      if (!entry.backup.empty()) ::unlink(entry.backup.c_str());
+      unregisterTemporary(entry.backupSlot);
+    }
+    entries.clear();
+    if (!temporary.empty() && !moved) ::rmdir(temporary.c_str());
+    unregisterTemporary(folderSlot);
+    temporary.clear();
+  }
+};
+
+OutputFolder::OutputFolder() : state_(std::make_unique<State>()) {}
+OutputFolder::~OutputFolder() { state_->clean(); }
+
+bool OutputFolder::open(const std::string& folder, std::string& error) {
+  State& s = *state_;
+  s.clean();
+  s.folder = folder;
+  std::error_code ec;
+  const std::filesystem::path path(folder);
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  if (ec) {
+    error = "cannot make the output folder " + quotedPath(folder) + ": " + ec.message();
+    return false;
+  }
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+    error = "cannot make the output folder " + quotedPath(folder) + ": " + std::strerror(ENOTDIR);
+    return false;
+  }
+  const std::string name = path.filename().empty() ? path.parent_path().filename().string() : path.filename().string();
+  std::string temporary = (std::filesystem::path(folderOf(folder)) / ("." + name + ".tmpXXXXXX")).string();
+  if (!::mkdtemp(temporary.data())) {
+    error = "cannot make the output folder " + quotedPath(folder) + ": " + std::strerror(errno);
+    return false;
+  }
+  s.temporary = temporary;
+  s.folderSlot = registerTemporary(temporary, true);
+  return true;
+}
+
+bool OutputFolder::add(const std::string& name, std::string_view content, std::string& error) {
+  State& s = *state_;
+  const std::string path = s.inTemporary(name);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = cannotWrite(s.inFolder(name), errno);
+    return false;
+  }
+  State::Entry entry;
+  entry.name = name;
+  entry.cleanupSlot = registerTemporary(path, false);
+  s.entries.push_back(entry);
+  const bool written = writeAll(fd, content) && ::fsync(fd) == 0;
+  const int failure = errno;
+  if (::close(fd) != 0 || !written) {
+    error = cannotWrite(s.inFolder(name), written ? errno : failure);
+    return false;
+  }
+  return true;
+}
+
+bool OutputFolder::commit(std::string& error) {
+  State& s = *state_;
+  const StopSignalsHeld held;
+  struct stat info {};
+  if (::stat(s.folder.c_str(), &info) != 0) {
+    // No folder yet: the temporary one becomes it, in one step.
+    if (errno == ENOENT && ::chmod(s.temporary.c_str(), 0777 & ~creationMask()) == 0 &&
+        ::rename(s.temporary.c_str(), s.folder.c_str()) == 0) {
+      s.moved = true;
+      s.clean();
+      return true;
+    }
+    error = "cannot make the output folder " + quotedPath(s.folder) + ": " + std::strerror(errno);
+    return false;
+  }
+
+  // Every file must be replaceable before any is replaced.
+  for (State::Entry& entry : s.entries) {
+    const std::string target = s.inFolder(entry.name);
+    struct stat existing {};
+    if (::lstat(target.c_str(), &existing) != 0) continue;
+    if (!S_ISREG(existing.st_mode)) {
+      error = cannotWrite(target, EEXIST) + " (something that is not a regular file is in the way)";
+      return false;
+    }
+    if (isReadOnly(target, existing)) {
+      error = cannotWrite(target, EACCES) + " (the file is read-only)";
+      return false;
+    }
+    entry.backup = s.inTemporary("." + entry.name + ".replaced");
+    if (::link(target.c_str(), entry.backup.c_str()) != 0) {
+      error = cannotWrite(target, errno);
+      entry.backup.clear();
+      return false;
+    }
+    entry.backupSlot = registerTemporary(entry.backup, false);
+    ::chmod(s.inTemporary(entry.name).c_str(), existing.st_mode & 07777);
+  }
+
+  for (std::size_t i = 0; i < s.entries.size(); ++i) {
+    const State::Entry& entry = s.entries[i];
+    if (::rename(s.inTemporary(entry.name).c_str(), s.inFolder(entry.name).c_str()) == 0) continue;
+    error = cannotWrite(s.inFolder(entry.name), errno);
+    // Put back what was already replaced.
+    for (std::size_t j = 0; j < i; ++j) {
+      const State::Entry& placed = s.entries[j];
+      const std::string target = s.inFolder(placed.name);
+      if (placed.backup.empty()) {
+        ::unlink(target.c_str());
+      } else {
+        ::rename(placed.backup.c_str(), target.c_str());
+      }
+    }
+    return false;
+  }
+  s.clean();
+  return true;
+}
+
+bool checkNotAnInput(const std::string& output, const std::vector<std::string>& inputs, std::string& error) {
+  if (output.empty() || output == "-") return true;
+  struct stat written {};
+  if (::stat(output.c_str(), &written) != 0) return true;
+  for (const std::string& input : inputs) {
+    struct stat read {};
+    if (input.empty() || ::stat(input.c_str(), &read) != 0) continue;
+    if (read.st_dev == written.st_dev && read.st_ino == written.st_ino && S_ISREG(read.st_mode)) {
+      error = quotedPath(output) + " is the input " + quotedPath(input) + ": name another output";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace vx::cli

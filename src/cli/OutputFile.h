@@ -1,0 +1,72 @@
+#pragma once
+// Where vxsp writes its results, the way a user expects of a command-line
+// tool. An output path names
+//  - nothing, or "-": standard output;
+//  - something that is not a regular file (a terminal, /dev/null, a FIFO, a
+//    device): it is written through, in place, never replaced;
+//  - a symbolic link: the file it names (the link stays a link);
+//  - a regular file, or nothing yet: it is written whole or not at all,
+//    through a temporary file ".NAME.tmpXXXXXX" in the same folder that is
+//    renamed over it once complete. A replaced file keeps its permissions (and
+//    its owner, where the process may keep it); a read-only file is refused.
+// A run stopped by SIGINT, SIGTERM or SIGHUP removes its temporary files and
+// folders before it ends.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/HtmlSerializer.h"
+
+namespace vx::cli {
+
+class OutputFile final : public HtmlSink {
+ public:
+  OutputFile();
+  ~OutputFile() override;  // an output never committed leaves nothing behind
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Opens the output; false with `error` set (naming the path) when it cannot be written.
+  bool open(const std::string& path, std::string& error);
+  // Buffered; a failure is remembered and reported by commit.
+  void write(std::string_view bytes) override;
+  // Writes out the rest and puts the file in place; false with `error` set
+  // when any of it failed (a replaced file then stays as it was).
+  bool commit(std::string& error);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Writes `text` to the output `path` names (see above).
+bool writeOutput(const std::string& path, std::string_view text, std::string& error);
+
+// A set of files written into one folder all together or not at all: they are
+// written into a temporary folder beside it, then moved into place; when one
+// of them cannot be placed, the ones already placed are put back as they were.
+// Other files in the folder are left alone.
+class OutputFolder {
+ public:
+  OutputFolder();
+  ~OutputFolder();  // removes the temporary folder and its content
+  OutputFolder(const OutputFolder&) = delete;
+  OutputFolder& operator=(const OutputFolder&) = delete;
+
+  // Makes the folder's parent folders and the temporary folder beside it.
+  bool open(const std::string& folder, std::string& error);
+  bool add(const std::string& name, std::string_view content, std::string& error);
+  bool commit(std::string& error);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// False with `error` set when `output` (a path as the options give it; empty
+// and "-" are standard output) is the same file as one of `inputs`: a command
+// never writes over what it reads.
+bool checkNotAnInput(const std::string& output, const std::vector<std::string>& inputs, std::string& error);
+
+}  // namespace vx::cli

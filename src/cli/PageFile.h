@@ -1,0 +1,49 @@
+#pragma once
+// Reading a page file the way every vxsp command reads one: the file is
+// mapped into memory (not copied), its encoding is found as a browser finds
+// it (host/EncodingSniffer.h), and it is parsed into the page tree in that
+// encoding. The options that steer this (--encoding, --code-page) are added
+// to a command in one call, so that every command reads pages alike.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "host/EncodingSniffer.h"
+#include "host/HtmlDocument.h"
+#include "host/PageBytes.h"
+
+namespace vx::cli {
+
+struct PageOptions {
+  std::string encodingLabel;         // --encoding: empty when not given
+  std::optional<unsigned> codePage;  // --code-page
+};
+
+// Adds --encoding LABEL (every command that reads a page).
+void addEncodingOption(CLI::App& command, PageOptions& options);
+// Adds --code-page N (every command that runs the server page control).
+void addCodePageOption(CLI::App& command, std::optional<unsigned>& codePage);
+
+// The bytes of a file: mapped when it is a regular file, read otherwise (a
+// pipe, a device). Null with `error` set (naming the file) when it cannot be read.
+std::unique_ptr<const PageBytes> readInputFile(const std::string& path, std::string& error);
+
+struct PageFile {
+  HtmlDocument tree;
+  SniffedEncoding encoding;
+};
+
+// Reads and parses the page at `path`. Reports every failure on standard
+// error (an unknown --encoding label, a file that cannot be read, UTF-16 of an
+// odd length, a page too large) and answers kExitUsage; kExitOk otherwise. A
+// guessed encoding is named in a note on standard error.
+int loadPageFile(const std::string& path, const PageOptions& options, PageFile& page);
+
+// Sets the system code page behind the double-byte lead-byte test of the
+// object model text: --code-page when given, else the page encoding's (932,
+// 936, 949 or 950), else none.
+void applyCodePage(std::optional<unsigned> codePage, std::optional<TextEncoding> pageEncoding);
+
+}  // namespace vx::cli
