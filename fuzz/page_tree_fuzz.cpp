@@ -1,14 +1,20 @@
-// Fuzzes the page tree: any input must parse, write back byte for byte while
-// untouched, take a few edits chosen by the input, and still write and parse
-// again without fault.
+// Fuzzes the page tree: any input, read in the encoding a browser would find
+// for it (byte order mark, meta prescan, UTF-8, a guess), must parse, write
+// back byte for byte while untouched, take a few edits chosen by the input,
+// and still write and parse again without fault. UTF-16 and ISO-2022-JP pages
+// go through the converted source and its map back to the page's bytes.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/EncodingSniffer.h"
 #include "host/HtmlDocument.h"
+#include "host/TextCodec.h"
 
 namespace {
 
@@ -47,10 +53,20 @@ std::vector<vx::HtmlNode> allNodes(const vx::HtmlDocument& document) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string source(reinterpret_cast<const char*>(data), size);
+  const std::string page(reinterpret_cast<const char*>(data), size);
+  const vx::SniffedEncoding encoding = vx::sniffEncoding(page, std::nullopt);
   vx::HtmlDocument document;
-  document.load(source);
-  if (document.toHtml() != source) __builtin_trap();  // the untouched tree must give its source back
+  if (document.load(std::make_unique<vx::StringPageBytes>(page), encoding.encoding, encoding.byteOrderMarkLength)
+          .status != vx::HtmlParseStatus::Ok) {
+    return 0;  // UTF-16 of an odd length
+  }
+  if (document.toHtml() != page) __builtin_trap();  // the untouched tree must give its page back
+  // Edits are made of the tree's own texts (the page's bytes or their UTF-8).
+  std::string source;
+  vx::StringSink sink(source);
+  document.write(sink, false);
+  if (document.textEncoding() != encoding.encoding) source = page;  // converted: any bytes will do
+  vx::TextCodec codec(document.textEncoding());
 
   std::vector<vx::HtmlNode> nodes = allNodes(document);
   Choices choices(data, size);
@@ -78,11 +94,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     (void)document.findElement(name);
     (void)document.findElementsWithAttribute(name);
+    (void)codec.decode(node.text());
+    (void)codec.encode(codec.decode(name), vx::Unmappable::CharacterReference);
   }
 
   const std::string edited = document.toHtml();
   vx::HtmlDocument reread;
-  reread.load(edited);
+  if (reread.load(std::make_unique<vx::StringPageBytes>(edited), encoding.encoding, encoding.byteOrderMarkLength)
+          .status != vx::HtmlParseStatus::Ok) {
+    __builtin_trap();  // an edited UTF-16 page is still whole UTF-16
+  }
   if (reread.toHtml() != edited) __builtin_trap();
   return 0;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks the code that vxsp generates for the fixture pages (tests/data/pages)
-# with the real tools:
+# Checks the code that vxsp generates for the fixture pages (tests/data/pages,
+# and the pages in legacy encodings and UTF-16 of tests/data/encodings) with
+# the real tools:
 #  - every page without form controls is built as a JSP page (importing the
 #    runtime stubs of tests/java) and all of them are compiled by Tomcat's JSP
 #    compiler in one run;
@@ -96,7 +97,13 @@ jsp_class_name() {
 }
 
 shopt -s nullglob
+# The fixture pages, and one page in each legacy encoding and in UTF-16 (their
+# edited copies and the page whose label is wrong for its bytes are for the
+# page tree tests only).
 pages=(tests/data/pages/*.html)
+for page in tests/data/encodings/*.html; do
+  [[ "$page" == *.edited.html || "$page" == */wrong-label.html ]] || pages+=("$page")
+done
 if ((${#pages[@]} == 0)); then
   echo "check-generated: no fixture pages in tests/data/pages" >&2
   exit 2
@@ -107,7 +114,7 @@ js_checked=0
 for page in "${pages[@]}"; do
   name="$(basename "$page" .html)"
   model_args=()
-  [[ -f "tests/data/pages/$name.vxmodel" ]] && model_args=(--model "tests/data/pages/$name.vxmodel")
+  [[ -f "${page%.html}.vxmodel" ]] && model_args=(--model "${page%.html}.vxmodel")
 
   # Pages with form controls cannot compile yet: the controls' own Java code
   # is not generated. They are still checked as server JavaScript.

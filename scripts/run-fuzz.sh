@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz and runs each for a
 # bounded time: the page tree fuzzer seeded with the test suite's page fixtures
-# (tests/data/html, tests/data/pages, tests/data/controls) and the few seeds of
+# (tests/data/html, tests/data/pages, tests/data/controls, and the pages in
+# legacy encodings and UTF-16 of tests/data/encodings) and the few seeds of
 # its own in fuzz/corpus, the model text fuzzer over fuzz/model_corpus, the
 # link argument text fuzzer over fuzz/link_corpus.
 #   scripts/run-fuzz.sh [seconds]     (per target; default 60)
@@ -25,6 +26,6 @@ run() {  # fuzzer, working corpus, seed folders...
     -artifact_prefix="$build/" "$corpus" "$@"
 }
 run page_tree_fuzz "$build/corpus" "$root/fuzz/corpus" "$root/tests/data/html" "$root/tests/data/pages" \
-  "$root/tests/data/controls/rewrite" "$root/tests/data/controls/body"
+  "$root/tests/data/controls/rewrite" "$root/tests/data/controls/body" "$root/tests/data/encodings"
 run model_text_fuzz "$build/model_corpus" "$root/fuzz/model_corpus"
 run link_text_fuzz "$build/link_corpus" "$root/fuzz/link_corpus"

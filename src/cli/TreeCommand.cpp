@@ -22,13 +22,15 @@ struct TreeOptions {
 };
 
 int runTree(const TreeOptions& options) {
-  PageFile page;
-  if (const int exitCode = loadPageFile(options.page, options.pageOptions, page); exitCode != kExitOk) return exitCode;
+  // The output is checked and opened first: a page that arrives slowly (from
+  // a pipe) is not read in vain. What is not committed is removed.
   std::string error;
   OutputFile output;
   if (!checkNotAnInput(options.output, {options.page}, error) || !output.open(options.output, error)) {
     return usageError(error);
   }
+  PageFile page;
+  if (const int exitCode = loadPageFile(options.page, options.pageOptions, page); exitCode != kExitOk) return exitCode;
   if (options.html) {
     page.tree.write(output);
   } else {

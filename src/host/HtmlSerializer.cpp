@@ -11,44 +11,73 @@ namespace {
 
 // Writes a page in a converted encoding: the tree's UTF-8 runs as the page's
 // own bytes they came from, edits encoded anew. In ISO-2022-JP the output's
-// mode is followed, so that every run is read in the mode it was written in.
+// mode is followed so that every run is read in the mode it was written in,
+// and no two escape sequences meet (a browser shows U+FFFD between them):
+// consecutive edits are encoded together, and the return to ASCII that ends
+// an encoded edit is left out when what follows sets its own mode.
 class ConvertedOutput {
  public:
   ConvertedOutput(const ConvertedSource& converted, HtmlSink& sink)
-      : converted_(converted), sink_(sink), codec_(converted.encoding()) {}
+      : converted_(converted),
+        sink_(sink),
+        codec_(converted.encoding()),
+        iso2022Jp_(converted.encoding() == TextEncoding::Iso2022Jp) {}
 
   void source(std::uint32_t begin, std::uint32_t end) {
-    const ConvertedSource::Position from = begin == lastEnd_ ? lastEndPosition_ : converted_.locate(begin);
+    flushEdits();
+    const ConvertedSource::Position from = converted_.locate(begin);
     const ConvertedSource::Position to = converted_.locate(end);
-    switchMode(from.mode);
-    sink_.write(converted_.page().substr(from.page, to.page - from.page));
+    const std::string_view bytes = converted_.page().substr(from.page, to.page - from.page);
+    if (!startsWithEscape(bytes)) switchMode(from.mode);
+    sink_.write(bytes);
     mode_ = to.mode;
-    lastEnd_ = end;
-    lastEndPosition_ = to;
+    lastWasEdit_ = false;
   }
 
-  void edit(std::string_view utf8) {
-    switchMode(Iso2022JpMode::Ascii);  // the encoder starts, and ends, in ASCII
-    const std::string encoded = codec_.encode(utf16FromUtf8(utf8), Unmappable::CharacterReference);
-    if (!encoded.empty()) sink_.write(encoded);
-    lastEnd_ = kNoRun;
+  void edit(std::string_view utf8) { pendingEdits_ += utf8; }
+
+  void finish() {
+    flushEdits();
+    if (lastWasEdit_) switchMode(Iso2022JpMode::Ascii);
   }
 
  private:
-  static constexpr std::uint32_t kNoRun = 0xFFFFFFFFu;
+  static bool startsWithEscape(std::string_view bytes) noexcept { return !bytes.empty() && bytes.front() == '\x1B'; }
 
   void switchMode(Iso2022JpMode mode) {
-    if (converted_.encoding() != TextEncoding::Iso2022Jp || mode == mode_) return;
+    if (!iso2022Jp_ || mode == mode_) return;
     sink_.write(iso2022JpEscape(mode));
     mode_ = mode;
+  }
+
+  void flushEdits() {
+    if (pendingEdits_.empty()) return;
+    std::string encoded = codec_.encode(utf16FromUtf8(pendingEdits_), Unmappable::CharacterReference);
+    pendingEdits_.clear();
+    if (iso2022Jp_) {
+      if (!startsWithEscape(encoded)) switchMode(Iso2022JpMode::Ascii);
+      const std::string_view reset = iso2022JpEscape(Iso2022JpMode::Ascii);
+      if (std::string_view(encoded).ends_with(reset)) encoded.resize(encoded.size() - reset.size());
+      // The mode the last escape sequence left.
+      const std::size_t lastEscape = encoded.rfind('\x1B');
+      if (lastEscape != std::string::npos) {
+        for (const Iso2022JpMode mode : {Iso2022JpMode::Ascii, Iso2022JpMode::Roman, Iso2022JpMode::Katakana,
+                                         Iso2022JpMode::DoubleByte}) {
+          if (std::string_view(encoded).substr(lastEscape).starts_with(iso2022JpEscape(mode))) mode_ = mode;
+        }
+      }
+    }
+    if (!encoded.empty()) sink_.write(encoded);
+    lastWasEdit_ = true;
   }
 
   const ConvertedSource& converted_;
   HtmlSink& sink_;
   TextCodec codec_;
+  const bool iso2022Jp_;
   Iso2022JpMode mode_ = Iso2022JpMode::Ascii;
-  std::uint32_t lastEnd_ = kNoRun;
-  ConvertedSource::Position lastEndPosition_;
+  bool lastWasEdit_ = false;
+  std::string pendingEdits_;
 };
 
 class TreeWriter {
@@ -76,6 +105,7 @@ class TreeWriter {
       current = current == kRootNode ? kNoNode : store_.nodes[current].nextSibling;
     }
     flush();
+    if (converted_) converted_->finish();
   }
 
  private:

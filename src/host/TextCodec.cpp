@@ -189,24 +189,24 @@ std::string TextCodec::encode(std::u16string_view text, Unmappable fallback) {
   char* in = units.data();
   std::size_t inLeft = units.size();
   std::vector<char> buffer(4096);
-  auto drain = [&](std::size_t result, char* outPointer) {
+  auto drain = [&](const char* outPointer) {
     out.append(buffer.data(), static_cast<std::size_t>(outPointer - buffer.data()));
-    return result;
   };
   if (cd) iconv(cd, nullptr, nullptr, nullptr, nullptr);
   while (inLeft > 0) {
     char* outPointer = buffer.data();
     std::size_t outLeft = buffer.size();
-    const std::size_t result =
-        drain(cd ? iconv(cd, &in, &inLeft, &outPointer, &outLeft) : static_cast<std::size_t>(-1), outPointer);
+    const std::size_t result = cd ? iconv(cd, &in, &inLeft, &outPointer, &outLeft) : static_cast<std::size_t>(-1);
     const int error = cd ? errno : EILSEQ;
+    drain(outPointer);
     if (result != static_cast<std::size_t>(-1) || error == E2BIG) continue;
     // A character the table cannot hold: end any shift state (a stateful
     // encoding must be back in ASCII for the fallback), then the fallback.
     if (cd) {
       outPointer = buffer.data();
       outLeft = buffer.size();
-      drain(iconv(cd, nullptr, nullptr, &outPointer, &outLeft), outPointer);
+      iconv(cd, nullptr, nullptr, &outPointer, &outLeft);
+      drain(outPointer);
     }
     const std::size_t at = (units.size() - inLeft) / 2;
     std::size_t taken = 1;
@@ -225,7 +225,8 @@ std::string TextCodec::encode(std::u16string_view text, Unmappable fallback) {
   if (cd) {
     char* outPointer = buffer.data();
     std::size_t outLeft = buffer.size();
-    drain(iconv(cd, nullptr, nullptr, &outPointer, &outLeft), outPointer);
+    iconv(cd, nullptr, nullptr, &outPointer, &outLeft);
+    drain(outPointer);
   }
   return out;
 }

@@ -90,4 +90,23 @@ RunResult runVxsp(const std::vector<std::string>& args, const fs::path& workingD
   return result;
 }
 
+int startVxsp(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {VXSP_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> cargv = pointers(argv);
+  std::vector<std::string> env = childEnvironment();
+  std::vector<char*> cenv = pointers(env);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null < 0) ::_exit(127);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execve(cargv[0], cargv.data(), cenv.data());
+    ::_exit(127);
+  }
+  return child;
+}
+
 }  // namespace vx::test

@@ -32,4 +32,8 @@ class ScratchDir {
 // standard input from /dev/null; standard output and error are collected in full.
 RunResult runVxsp(const std::vector<std::string>& args, const std::filesystem::path& workingDir = {});
 
+// Starts vxsp with `args` and does not wait for it (its output goes to
+// /dev/null); the caller waits for the process id it answers (-1 on failure).
+int startVxsp(const std::vector<std::string>& args);
+
 }  // namespace vx::test

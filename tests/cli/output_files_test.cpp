@@ -1,0 +1,218 @@
+// How vxsp treats the files it writes: what -o names is written as a user
+// expects (standard output, devices and FIFOs written through, links followed,
+// permissions kept, read-only files and the command's own inputs refused), an
+// interrupted run leaves nothing behind, and generate's files form one set.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/VxspRunner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vx::test;
+
+const std::string kPage = "<html><body><p>Hello</p></body></html>\n";
+
+void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::vector<std::string> namesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(CliOutput, DashAndDevicesAreWrittenThroughNeverReplaced) {
+  ScratchDir scratch;
+  const fs::path page = scratch.path() / "page.html";
+  writeFile(page, kPage);
+
+  const RunResult dash = runVxsp({"tree", "--html", "-o", "-", page.string()});
+  EXPECT_EQ(dash.exitCode, 0) << dash.err;
+  EXPECT_EQ(dash.out, kPage);
+
+  const RunResult null = runVxsp({"tree", "--html", "-o", "/dev/null", page.string()});
+  EXPECT_EQ(null.exitCode, 0) << null.err;
+  struct stat info {};
+  ASSERT_EQ(::stat("/dev/null", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode)) << "/dev/null was replaced";
+
+  // A FIFO gets the bytes and stays a FIFO.
+  const fs::path fifo = scratch.path() / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = readFile(fifo); });
+  const RunResult piped = runVxsp({"tree", "--html", "-o", fifo.string(), page.string()});
+  reader.join();
+  EXPECT_EQ(piped.exitCode, 0) << piped.err;
+  EXPECT_EQ(received, kPage);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(namesIn(scratch.path()), (std::vector<std::string>{"page.html", "pipe"}));
+}
+
+TEST(CliOutput, LinksAreFollowedAndPermissionsKept) {
+  ScratchDir scratch;
+  const fs::path page = scratch.path() / "page.html";
+  writeFile(page, kPage);
+  fs::create_directory(scratch.path() / "real");
+  const fs::path target = scratch.path() / "real" / "out.html";
+  writeFile(target, "old");
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  const fs::path link = scratch.path() / "link.html";
+  fs::create_symlink("real/out.html", link);
+
+  const RunResult r = runVxsp({"tree", "--html", "-o", link.string(), page.string()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(readFile(target), kPage);
+  struct stat info {};
+  ASSERT_EQ(::stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(namesIn(scratch.path() / "real"), std::vector<std::string>{"out.html"});
+
+  // A link to nothing yet: the file it names is made.
+  const fs::path dangling = scratch.path() / "dangling.html";
+  fs::create_symlink("real/new.html", dangling);
+  const RunResult made = runVxsp({"tree", "--html", "-o", dangling.string(), page.string()});
+  EXPECT_EQ(made.exitCode, 0) << made.err;
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_EQ(readFile(scratch.path() / "real" / "new.html"), kPage);
+}
+
+TEST(CliOutput, ReadOnlyFilesAndTheCommandsOwnInputsAreRefused) {
+  ScratchDir scratch;
+  const fs::path page = scratch.path() / "page.html";
+  writeFile(page, kPage);
+  const fs::path model = scratch.path() / "m.vxmodel";
+  writeFile(model, "param('id''7')");
+  const fs::path readOnly = scratch.path() / "locked.html";
+  writeFile(readOnly, "keep");
+  ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+
+  const struct {
+    std::vector<std::string> args;
+    fs::path untouched;
+    std::string expected;  // part of the message
+  } cases[] = {
+      {{"tree", "--html", "-o", readOnly.string(), page.string()}, readOnly, "read-only"},
+      {{"tree", "--html", "-o", page.string(), page.string()}, page, "is the input"},
+      {{"model", "-o", model.string(), model.string()}, model, "is the input"},
+      {{"build", "--target", "jsp", "--model", model.string(), "-o", model.string(), page.string()}, model,
+       "is the input"},
+      {{"generate", "--target", "js", "-o", scratch.path().string(), page.string()}, page, "is the input"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const std::string before = readFile(c.untouched);
+    const RunResult r = runVxsp(c.args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(c.untouched), before);
+    EXPECT_EQ(namesIn(scratch.path()), (std::vector<std::string>{"locked.html", "m.vxmodel", "page.html"}));
+  }
+}
+
+TEST(CliOutput, AStoppedRunLeavesNoTemporaryFile) {
+  // The page comes through a FIFO that is never finished, so vxsp is still
+  // reading, its output file opened, when it is told to stop.
+  ScratchDir scratch;
+  const fs::path fifo = scratch.path() / "page.html";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    const int child = startVxsp({"tree", "--html", "-o", (scratch.path() / "out.html").string(), fifo.string()});
+    ASSERT_GT(child, 0);
+    const int writer = ::open(fifo.c_str(), O_WRONLY);  // waits for vxsp to open it
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "<p>partial", 10), 10);
+    bool temporarySeen = false;
+    for (int i = 0; i < 500 && !temporarySeen; ++i) {
+      for (const std::string& name : namesIn(scratch.path())) temporarySeen |= name.starts_with(".out.html.tmp");
+      if (!temporarySeen) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(temporarySeen);
+    ::kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(writer);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"page.html"});
+  }
+}
+
+TEST(CliOutput, GenerateWritesItsFilesAsOneSet) {
+  ScratchDir scratch;
+  const fs::path page = scratch.path() / "page.html";
+  writeFile(page, kPage);
+  const fs::path out = scratch.path() / "out";
+  fs::create_directory(out);
+  writeFile(out / "declaration.java.txt", "old declaration");
+  writeFile(out / "notes.txt", "the user's own file");
+  // Something in the way of one file of the set: nothing of the set is written.
+  fs::create_directory(out / "script.java.txt");
+
+  const RunResult blocked = runVxsp({"generate", "--target", "jsp", "-o", out.string(), page.string()});
+  EXPECT_EQ(blocked.exitCode, 2);
+  EXPECT_NE(blocked.err.find("script.java.txt"), std::string::npos) << blocked.err;
+  EXPECT_EQ(readFile(out / "declaration.java.txt"), "old declaration");
+  EXPECT_EQ(namesIn(out), (std::vector<std::string>{"declaration.java.txt", "notes.txt", "script.java.txt"}));
+  EXPECT_EQ(namesIn(scratch.path()), (std::vector<std::string>{"out", "page.html"}));
+
+  fs::remove(out / "script.java.txt");
+  const RunResult placed = runVxsp({"generate", "--target", "jsp", "-o", out.string(), page.string()});
+  EXPECT_EQ(placed.exitCode, 0) << placed.err;
+  EXPECT_NE(readFile(out / "declaration.java.txt"), "old declaration");
+  EXPECT_EQ(readFile(out / "notes.txt"), "the user's own file");
+  EXPECT_EQ(namesIn(out),
+            (std::vector<std::string>{"declaration.java.txt", "notes.txt", "page.html", "script.java.txt"}));
+  EXPECT_EQ(namesIn(scratch.path()), (std::vector<std::string>{"out", "page.html"}));
+}
+
+TEST(CliOutput, GenerationNamesAMissingBody) {
+  ScratchDir scratch;
+  for (const std::string& text : {std::string(), std::string("<p>no body here</p>")}) {
+    SCOPED_TRACE(text);
+    const fs::path page = scratch.path() / "page.html";
+    writeFile(page, text);
+    for (const char* command : {"generate", "build"}) {
+      const RunResult r =
+          runVxsp({command, "--target", "jsp", "-o", (scratch.path() / "out").string(), page.string()});
+      EXPECT_EQ(r.exitCode, 1);
+      EXPECT_NE(r.err.find("'" + page.string() + "' has no BODY element; generation needs one"), std::string::npos)
+          << r.err;
+      EXPECT_FALSE(fs::exists(scratch.path() / "out"));
+    }
+  }
+}
+
+TEST(CliOutput, DeepPagesGiveAnOutlineAsSmallAsThePage) {
+  // 10,000 nested DIVs: indentation stops at 64 levels, deeper lines show
+  // their depth instead.
+  ScratchDir scratch;
+  const fs::path page = scratch.path() / "deep.html";
+  std::string html;
+  for (int i = 0; i < 10000; ++i) html += "<div>";
+  writeFile(page, html);
+  const RunResult r = runVxsp({"tree", page.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_LT(r.out.size(), 2'000'000u);
+  EXPECT_NE(r.out.find("\n" + std::string(128, ' ') + "div\n" + std::string(128, ' ') + "(depth 65) div\n"),
+            std::string::npos);
+  EXPECT_TRUE(r.out.ends_with(std::string(128, ' ') + "(depth 9999) div\n"));
+}
+
+}  // namespace
