@@ -9,8 +9,10 @@ set -euo pipefail
 packages=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev libutfcpp-dev)
 # Guessing the encoding of a page that declares none.
 packages+=(libuchardet-dev)
-# Benchmark comparison parser.
-packages+=(libgumbo-dev)
+# Benchmark comparison parser; whole-process measurements (bench/whole-process.sh).
+packages+=(libgumbo-dev time bc)
+# Debian's HTML documentation in ISO-8859-1, which the encoding tests read.
+packages+=(libxslt1-dev)
 # Fuzzing.
 packages+=(clang-14 libclang-rt-14-dev)
 # Validating the generated server pages: a JDK, the servlet and JSP API, ant and node.

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Whole-process figures of vxsp beside gumbo's in-process parse, on the same
+# pages: how fast `vxsp tree --html PAGE` runs as a process (start, read,
+# parse, write, exit) and how much memory it takes at its peak, against the
+# throughput of gumbo parsing the same bytes inside the benchmark process
+# (vxbench's GumboParse, which needs libgumbo-dev); and how long `vxsp
+# generate` and `vxsp build` take on a page full of controls beside `vxsp tree
+# --html` on it.
+#
+# Pages: the benchmarks' generated legacy markup, Debian's HTML documentation
+# under /usr/share/doc concatenated (real pages, several encodings), both of
+# about 35 MB, and the generation benchmark's page of 4 MB with a control in
+# every 50th row.
+#
+# Usage: bench/whole-process.sh [RUNS]    (default 5; the median is shown)
+# Builds in build-release/ (Release). Wall time is taken around each run,
+# peak memory is the kernel's maximum resident set size of the process
+# (/usr/bin/time -f %M). Nothing else should run on the machine meanwhile.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+runs="${1:-5}"
+build=build-release
+command -v /usr/bin/time >/dev/null || { echo "whole-process: /usr/bin/time not found (scripts/install-deps.sh)" >&2; exit 2; }
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j2 --target vxsp vxbench vxbench-page >/dev/null
+vxsp="$build/vxsp"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+megabytes=35
+"$build/vxbench-page" legacy "$megabytes" >"$work/generated.html"
+find /usr/share/doc -name '*.html' -type f | LC_ALL=C sort >"$work/docs.list"
+: >"$work/real.html"
+if [[ -s "$work/docs.list" ]]; then
+  while (($(stat -c %s "$work/real.html") < megabytes * 1048576)); do
+    xargs -d '\n' cat <"$work/docs.list" >>"$work/real.html"
+  done
+fi
+"$build/vxbench-page" controls 4 >"$work/controls.html"
+
+# Runs a command RUNS times; prints the median wall seconds and the median
+# peak memory in KiB.
+measure() {
+  local times=() peaks=() start end
+  for ((i = 0; i < runs; i++)); do
+    start=$EPOCHREALTIME
+    /usr/bin/time -f '%M' -o "$work/peak" "$@" >/dev/null 2>"$work/stderr" ||
+      { echo "whole-process: failed: $*" >&2; cat "$work/stderr" >&2; exit 1; }
+    end=$EPOCHREALTIME
+    times+=("$(echo "$end - $start" | bc -l)")
+    peaks+=("$(tail -n 1 "$work/peak")")
+  done
+  local middle=$((runs / 2))
+  echo "$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$((middle + 1))p")" \
+       "$(printf '%s\n' "${peaks[@]}" | sort -n | sed -n "$((middle + 1))p")"
+}
+
+# gumbo's median throughput in MB/s parsing PAGE inside the benchmark process.
+gumbo() {
+  VX_BENCH_PAGE="$1" "$build/vxbench" --benchmark_filter='^GumboParse$' --benchmark_repetitions="$runs" \
+    --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+    awk -F, '/GumboParse_median/ { printf "%.1f", $6 / 1000000 }'
+}
+
+mb() { echo "scale=1; $1 / 1000000" | bc -l; }
+
+printf '%-24s %8s  %22s  %18s  %14s  %6s\n' page "size MB" "vxsp tree --html MB/s" "peak MB (x size)" "gumbo MB/s" "ratio"
+for page in generated real; do
+  file="$work/$page.html"
+  [[ -s "$file" ]] || continue
+  size=$(stat -c %s "$file")
+  read -r seconds peak < <(measure "$vxsp" tree --html "$file")
+  ours=$(echo "$size / $seconds / 1000000" | bc -l)
+  theirs=$(gumbo "$file")
+  printf '%-24s %8.1f  %22.1f  %10.1f (%4.2fx)  %14s  %6.1f\n' "$page" "$(mb "$size")" "$ours" \
+    "$(echo "$peak * 1024 / 1000000" | bc -l)" "$(echo "$peak * 1024 / $size" | bc -l)" "$theirs" \
+    "$(echo "$ours / $theirs" | bc -l)"
+done
+
+echo
+file="$work/controls.html"
+printf 'page full of controls, %.1f MB, median of %d runs:\n' "$(mb "$(stat -c %s "$file")")" "$runs"
+read -r tree _ < <(measure "$vxsp" tree --html "$file")
+printf '  %-34s %6.3f s\n' "vxsp tree --html" "$tree"
+for target in jsp js; do
+  read -r generate _ < <(measure "$vxsp" generate --target "$target" -o "$work/generated.$target" "$file")
+  read -r built _ < <(measure "$vxsp" build --target "$target" -o "$work/built.$target" "$file")
+  printf '  %-34s %6.3f s  (%.2fx tree)\n' "vxsp generate --target $target" "$generate" "$(echo "$generate / $tree" | bc -l)"
+  printf '  %-34s %6.3f s  (%.2fx tree)\n' "vxsp build --target $target" "$built" "$(echo "$built / $tree" | bc -l)"
+done
