@@ -85,12 +85,12 @@ if ! javac -nowarn -d "$work/stubs" -cp "$api_classpath" "${stub_sources[@]}" >"
 fi
 
 # The class name the JSP compiler gives a page: characters that cannot stand
-# in a Java identifier become _ and four hex digits.
+# in a Java identifier, and the underscore itself, become _ and four hex digits.
 jsp_class_name() {
   local name="$1" out="" c i
   for ((i = 0; i < ${#name}; i++)); do
     c="${name:i:1}"
-    if [[ "$c" =~ [A-Za-z0-9_] ]]; then out+="$c"; else out+="$(printf '_%04x' "'$c")"; fi
+    if [[ "$c" =~ [A-Za-z0-9] ]]; then out+="$c"; else out+="$(printf '_%04x' "'$c")"; fi
   done
   [[ "$out" =~ ^[0-9] ]] && out="_$out"
   echo "${out}_jsp"

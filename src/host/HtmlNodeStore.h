@@ -16,6 +16,7 @@
 
 #include "host/ConvertedSource.h"
 #include "host/HtmlTagRules.h"
+#include "host/LargePageAllocator.h"
 #include "host/PageBytes.h"
 #include "host/TextEncoding.h"
 
@@ -95,8 +96,8 @@ struct HtmlNodeStore {
   // The bytes that spans refer to: the page after its byte order mark, or its
   // UTF-8 conversion.
   std::string_view source;
-  std::vector<NodeRecord> nodes;
-  std::vector<AttributeRecord> attributes;
+  std::vector<NodeRecord, LargePageAllocator<NodeRecord>> nodes;
+  std::vector<AttributeRecord, LargePageAllocator<AttributeRecord>> attributes;
   // A deque never moves its elements, so views of edit texts stay valid for the
   // store's lifetime.
   std::deque<std::string> edits;

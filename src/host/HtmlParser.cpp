@@ -48,16 +48,23 @@ class TreeBuilder {
  private:
   // One node per token and at most one text node between two tokens; a tag
   // takes at least three bytes, so the source size also bounds the count.
+  // Every attribute with a value has its '='. Reserving once spares the
+  // copies of growing; what is reserved and not used is never touched.
   void reserveNodes() {
-    std::size_t lessThanSigns = 0;
+    const std::size_t lessThanSigns = countByte('<');
+    store_.nodes.reserve(std::min<std::size_t>(2 * lessThanSigns, size_ / 2) + 3);
+    store_.attributes.reserve(countByte('=') + 16);
+  }
+
+  std::size_t countByte(char wanted) const noexcept {
+    std::size_t count = 0;
     const char* p = src_;
     const char* const end = src_ + size_;
-    while (p < end && (p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p))))) {
-      ++lessThanSigns;
+    while (p < end && (p = static_cast<const char*>(std::memchr(p, wanted, static_cast<std::size_t>(end - p))))) {
+      ++count;
       ++p;
     }
-    const std::size_t estimate = std::min<std::size_t>(2 * lessThanSigns, size_ / 2) + 3;
-    store_.nodes.reserve(estimate);
+    return count;
   }
 
   std::string_view view(std::uint32_t begin, std::uint32_t length) const noexcept {

@@ -147,8 +147,17 @@ TEST(CliOutput, AStoppedRunLeavesNoTemporaryFile) {
     EXPECT_TRUE(temporarySeen);
     ::kill(child, signal);
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    pid_t ended = 0;
+    for (int i = 0; i < 1000 && ended == 0; ++i) {
+      ended = ::waitpid(child, &status, WNOHANG);
+      if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (ended == 0) {  // still running after ten seconds: the signal did not stop it
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+    }
     ::close(writer);
+    ASSERT_EQ(ended, child) << "vxsp went on running";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
     EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"page.html"});
   }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -98,6 +99,9 @@ int startVxsp(const std::vector<std::string>& args) {
   std::vector<char*> cenv = pointers(env);
   const pid_t child = ::fork();
   if (child == 0) {
+    // As started from a terminal: a shell running the tests in the background
+    // may have left SIGINT ignored, and an ignored signal stays ignored.
+    for (const int stop : {SIGINT, SIGTERM, SIGHUP}) std::signal(stop, SIG_DFL);
     const int null = ::open("/dev/null", O_RDWR);
     if (null < 0) ::_exit(127);
     ::dup2(null, 0);

@@ -33,7 +33,8 @@ class ScratchDir {
 RunResult runVxsp(const std::vector<std::string>& args, const std::filesystem::path& workingDir = {});
 
 // Starts vxsp with `args` and does not wait for it (its output goes to
-// /dev/null); the caller waits for the process id it answers (-1 on failure).
+// /dev/null, the stop signals have their default action); the caller waits
+// for the process id it answers (-1 on failure).
 int startVxsp(const std::vector<std::string>& args);
 
 }  // namespace vx::test

@@ -1,0 +1,48 @@
+#pragma once
+
+// The allocator of the page tree's big arrays (nodes, attributes). A block of
+// 4 MiB or more is mapped on its own, aligned to 2 MiB, and the system is
+// asked to back it with huge pages: a page of tens of MB then costs a few
+// hundred page faults instead of tens of thousands, which on a virtual machine
+// is much of the time of reading a large page. Smaller blocks come from the
+// ordinary heap. Memory that is reserved and never touched is not used.
+
+#include <cstddef>
+#include <memory>
+
+namespace vx {
+
+inline constexpr std::size_t kLargeBlockBytes = std::size_t{4} << 20;
+
+// Maps `bytes` (at least kLargeBlockBytes) as described; throws std::bad_alloc.
+void* mapLargeBlock(std::size_t bytes);
+void unmapLargeBlock(void* block, std::size_t bytes) noexcept;
+
+template <class T>
+struct LargePageAllocator {
+  using value_type = T;
+
+  LargePageAllocator() noexcept = default;
+  template <class U>
+  LargePageAllocator(const LargePageAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t count) {
+    if (count * sizeof(T) < kLargeBlockBytes) return std::allocator<T>().allocate(count);
+    return static_cast<T*>(mapLargeBlock(count * sizeof(T)));
+  }
+
+  void deallocate(T* block, std::size_t count) noexcept {
+    if (count * sizeof(T) < kLargeBlockBytes) {
+      std::allocator<T>().deallocate(block, count);
+    } else {
+      unmapLargeBlock(block, count * sizeof(T));
+    }
+  }
+
+  template <class U>
+  bool operator==(const LargePageAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+}  // namespace vx
