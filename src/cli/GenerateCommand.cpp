@@ -39,29 +39,34 @@ std::string defaultOutputDir(const std::string& page) {
   return std::filesystem::path(page).stem().string() + ".generated";
 }
 
-// The texts are UTF-8; page.html is the page in its own encoding.
+// The texts are UTF-8; page.html is the page in its own encoding, written
+// from the tree as it stands.
 int writeFiles(const GenerateOptions& options, const GeneratedPage& generated) {
   const std::string dir = options.outputDir.empty() ? defaultOutputDir(options.page) : options.outputDir;
-  std::vector<std::pair<std::string, std::string>> files;
+  std::vector<std::pair<std::string, std::string>> texts;
   if (options.target == ScriptTarget::Jsp) {
-    files.emplace_back(kDeclarationFile, toUtf8(generated.declaration));
-    files.emplace_back(kJspScriptFile, toUtf8(generated.script));
+    texts.emplace_back(kDeclarationFile, toUtf8(generated.declaration));
+    texts.emplace_back(kJspScriptFile, toUtf8(generated.script));
   } else {
-    files.emplace_back(kJavaScriptFile, toUtf8(generated.script));
+    texts.emplace_back(kJavaScriptFile, toUtf8(generated.script));
   }
-  files.emplace_back(kPageFile, generated.page.html());
   std::string error;
-  for (const auto& file : files) {
-    if (!checkNotAnInput((std::filesystem::path(dir) / file.first).string(), {options.page, options.model}, error)) {
+  std::vector<std::string> names = {kPageFile};
+  for (const auto& text : texts) names.push_back(text.first);
+  for (const std::string& name : names) {
+    if (!checkNotAnInput((std::filesystem::path(dir) / name).string(), {options.page, options.model}, error)) {
       return usageError(error);
     }
   }
   OutputFolder folder;
   if (!folder.open(dir, error)) return usageError(error);
-  for (const auto& [name, text] : files) {
+  for (const auto& [name, text] : texts) {
     if (!folder.add(name, text, error)) return usageError(error);
   }
-  if (!folder.commit(error)) return usageError(error);
+  const HtmlDocument& tree = generated.page.document->tree;
+  if (!folder.add(kPageFile, [&](HtmlSink& sink) { tree.write(sink); }, error) || !folder.commit(error)) {
+    return usageError(error);
+  }
   return kExitOk;
 }
 

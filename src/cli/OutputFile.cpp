@@ -31,6 +31,48 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// Buffered writing to a descriptor: small pieces are gathered, large runs
+// (most of an untouched page) go straight from where they lie to the file.
+// The first failure is kept and ends the writing.
+class DescriptorSink final : public HtmlSink {
+ public:
+  static constexpr std::size_t kBufferBytes = 1 << 16;
+
+  void attach(int fd) {
+    fd_ = fd;
+    error_ = 0;
+    buffer_.clear();
+    buffer_.reserve(kBufferBytes);
+  }
+  int error() const noexcept { return error_; }
+
+  void write(std::string_view bytes) override {
+    if (error_ != 0) return;
+    if (buffer_.size() + bytes.size() <= kBufferBytes) {
+      buffer_.append(bytes);
+      return;
+    }
+    flush();
+    if (bytes.size() >= kBufferBytes / 2) {
+      if (error_ == 0 && !writeAll(fd_, bytes)) error_ = errno;
+    } else {
+      buffer_.append(bytes);
+    }
+  }
+
+  // False (the failure kept in error()) when any write failed.
+  bool flush() {
+    if (!buffer_.empty() && error_ == 0 && !writeAll(fd_, buffer_)) error_ = errno;
+    buffer_.clear();
+    return error_ == 0;
+  }
+
+ private:
+  int fd_ = -1;
+  int error_ = 0;
+  std::string buffer_;
+};
+
 mode_t creationMask() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -153,7 +195,6 @@ std::string folderOf(const std::string& path) {
 
 struct OutputFile::State {
   enum class Kind { Closed, StandardOutput, InPlace, Replace };
-  static constexpr std::size_t kBufferBytes = 1 << 16;
 
   Kind kind = Kind::Closed;
   std::string shownPath;  // as the user named it
@@ -163,13 +204,8 @@ struct OutputFile::State {
   int cleanupSlot = -1;
   bool replacesFile = false;
   struct stat replaced {};
-  std::string buffer;
-  int error = 0;
-
-  void flush() {
-    if (!buffer.empty() && error == 0 && !writeAll(fd, buffer)) error = errno;
-    buffer.clear();
-  }
+  DescriptorSink sink;
+  int error = 0;  // a failure after writing (mode, sync, close, rename)
 
   void discard() {
     if (kind == Kind::Replace) {
@@ -191,11 +227,11 @@ bool OutputFile::open(const std::string& path, std::string& error) {
   State& s = *state_;
   s.discard();
   s = State{};
-  s.buffer.reserve(State::kBufferBytes);
   if (path.empty() || path == "-") {
     s.kind = State::Kind::StandardOutput;
     s.shownPath = "standard output";
     s.fd = STDOUT_FILENO;
+    s.sink.attach(s.fd);
     return true;
   }
   s.shownPath = path;
@@ -216,6 +252,7 @@ bool OutputFile::open(const std::string& path, std::string& error) {
       return false;
     }
     s.kind = State::Kind::InPlace;
+    s.sink.attach(s.fd);
     return true;
   }
   if (exists && isReadOnly(s.target, info)) {
@@ -234,23 +271,12 @@ bool OutputFile::open(const std::string& path, std::string& error) {
   ::fcntl(s.fd, F_SETFD, FD_CLOEXEC);
   s.kind = State::Kind::Replace;
   s.cleanupSlot = registerTemporary(s.temporary, false);
+  s.sink.attach(s.fd);
   return true;
 }
 
 void OutputFile::write(std::string_view bytes) {
-  State& s = *state_;
-  if (s.kind == State::Kind::Closed || s.error != 0) return;
-  if (s.buffer.size() + bytes.size() <= State::kBufferBytes) {
-    s.buffer.append(bytes);
-    return;
-  }
-  s.flush();
-  if (bytes.size() >= State::kBufferBytes / 2) {
-    // Large runs (most of an untouched page) go straight from the page to the file.
-    if (s.error == 0 && !writeAll(s.fd, bytes)) s.error = errno;
-  } else {
-    s.buffer.append(bytes);
-  }
+  if (state_->kind != State::Kind::Closed) state_->sink.write(bytes);
 }
 
 bool OutputFile::commit(std::string& error) {
@@ -259,7 +285,7 @@ bool OutputFile::commit(std::string& error) {
     error = "cannot write: no output is open";
     return false;
   }
-  s.flush();
+  if (!s.sink.flush()) s.error = s.sink.error();
   if (s.kind == State::Kind::Replace && s.error == 0) {
     const mode_t mode = s.replacesFile ? (s.replaced.st_mode & 07777) : (0666 & ~creationMask());
     if (::fchmod(s.fd, mode) != 0) s.error = errno;
@@ -304,6 +330,7 @@ bool writeOutput(const std::string& path, std::string_view text, std::string& er
 struct OutputFolder::State {
   struct Entry {
     std::string name;
+    int fd = -1;  // open until the set is committed: all are synced together
     int cleanupSlot = -1;
     std::string backup;  // the replaced file, kept as a link until the set is in place
     int backupSlot = -1;
@@ -319,6 +346,7 @@ struct OutputFolder::State {
 
   void clean() {
     for (Entry& entry : entries) {
+      if (entry.fd >= 0) ::close(entry.fd);
       if (!moved) ::unlink(inTemporary(entry.name).c_str());
       unregisterTemporary(entry.cleanupSlot);
       if (!entry.backup.empty()) ::unlink(entry.backup.c_str());
@@ -361,7 +389,7 @@ bool OutputFolder::open(const std::string& folder, std::string& error) {
   return true;
 }
 
-bool OutputFolder::add(const std::string& name, std::string_view content, std::string& error) {
+bool OutputFolder::add(const std::string& name, const std::function<void(HtmlSink&)>& content, std::string& error) {
   State& s = *state_;
   const std::string path = s.inTemporary(name);
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -371,19 +399,37 @@ bool OutputFolder::add(const std::string& name, std::string_view content, std::s
   }
   State::Entry entry;
   entry.name = name;
+  entry.fd = fd;
   entry.cleanupSlot = registerTemporary(path, false);
   s.entries.push_back(entry);
-  const bool written = writeAll(fd, content) && ::fsync(fd) == 0;
-  const int failure = errno;
-  if (::close(fd) != 0 || !written) {
-    error = cannotWrite(s.inFolder(name), written ? errno : failure);
+  DescriptorSink sink;
+  sink.attach(fd);
+  content(sink);
+  if (!sink.flush()) {
+    error = cannotWrite(s.inFolder(name), sink.error());
     return false;
   }
   return true;
 }
 
+bool OutputFolder::add(const std::string& name, std::string_view content, std::string& error) {
+  return add(name, [content](HtmlSink& sink) { sink.write(content); }, error);
+}
+
 bool OutputFolder::commit(std::string& error) {
   State& s = *state_;
+  // The files reach the disk before any is put in place; syncing them one
+  // after another once all are written lets the system write them together.
+  for (State::Entry& entry : s.entries) {
+    const int fd = entry.fd;
+    entry.fd = -1;
+    const bool synced = ::fsync(fd) == 0;
+    const int failure = errno;
+    if (::close(fd) != 0 || !synced) {
+      error = cannotWrite(s.inFolder(entry.name), synced ? errno : failure);
+      return false;
+    }
+  }
   const StopSignalsHeld held;
   struct stat info {};
   if (::stat(s.folder.c_str(), &info) != 0) {

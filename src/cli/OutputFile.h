@@ -11,6 +11,7 @@
 //    its owner, where the process may keep it); a read-only file is refused.
 // A run stopped by SIGINT, SIGTERM or SIGHUP removes its temporary files and
 // folders before it ends.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,8 @@ class OutputFolder {
 
   // Makes the folder's parent folders and the temporary folder beside it.
   bool open(const std::string& folder, std::string& error);
+  // A file of the set, its content written by `content` (or given whole).
+  bool add(const std::string& name, const std::function<void(HtmlSink&)>& content, std::string& error);
   bool add(const std::string& name, std::string_view content, std::string& error);
   bool commit(std::string& error);
 
