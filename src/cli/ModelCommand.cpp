@@ -9,6 +9,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "control/ServerPageCtrl.h"
+#include "module/ModuleClasses.h"
 
 namespace vx::cli {
 namespace {
@@ -24,7 +25,11 @@ int runModel(const ModelOptions& options) {
   std::string error;
   if (!readModelFile(options.file, text, error)) return usageError(error);
 
-  const ComPtr<CVXServerPageCtrl> control = make<CVXServerPageCtrl>();
+  ComPtr<CVXServerPageCtrl> control;
+  if (const HRESULT hr = createServerPageControl(&control); failed(hr)) {
+    reportError("creating a server page control failed with status " + formatStatus(hr));
+    return kExitFailureStatus;
+  }
   const HRESULT readStatus = control->Read(BStr(text));
   BStr written;
   const HRESULT writeStatus = control->Write(&written);
