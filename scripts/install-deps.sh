@@ -7,6 +7,8 @@ set -euo pipefail
 
 # Build and test.
 packages=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev libutfcpp-dev)
+# The Python client of the module and its tests (Debian's interpreter).
+packages+=(python3-dev pybind11-dev python3-pytest)
 # Benchmark comparison parser.
 packages+=(libgumbo-dev)
 # Fuzzing.
