@@ -5,6 +5,8 @@
 #include <dlfcn.h>
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -194,6 +196,46 @@ TEST(ModuleLibrary, FactoriesCreateNewObjectsRefuseAggregationAndCountLocks) {
     ASSERT_EQ(factory->LockServer(0), S_OK);
     EXPECT_EQ(module.canUnloadNow(), S_OK);
   }
+}
+
+static_assert(sizeof(GUID) == 16 && offsetof(GUID, data2) == 4 && offsetof(GUID, data3) == 6 &&
+              offsetof(GUID, data4) == 8);
+static_assert(sizeof(HRESULT) == 4 && HRESULT(-1) < 0);
+
+// Calls slot `slot` of an interface's table of virtual functions the way a
+// host written in C does: the table is the object's first word, `this` the
+// first argument.
+template <class Fn>
+Fn slot(void* object, std::size_t index) {
+  return reinterpret_cast<Fn>((*static_cast<void***>(object))[index]);
+}
+
+TEST(ModuleLibrary, InterfacesKeepThePlatformsBinaryLayout) {
+  ModuleLibrary module;
+  ASSERT_TRUE(module.loaded());
+  void* factory = nullptr;
+  ASSERT_EQ(module.getClassObject(vxsp::CLSID_VXLinkArgCollection, IClassFactory::iid, &factory), S_OK);
+
+  // IClassFactory: QueryInterface, AddRef, Release, CreateInstance, LockServer.
+  using LockServerFn = HRESULT (*)(void*, std::int32_t);
+  using CreateInstanceFn = HRESULT (*)(void*, void*, const IID&, void**);
+  using ReleaseFn = std::uint32_t (*)(void*);
+  ASSERT_EQ(slot<LockServerFn>(factory, 4)(factory, 1), S_OK);
+  EXPECT_EQ(module.canUnloadNow(), S_FALSE);
+  ASSERT_EQ(slot<LockServerFn>(factory, 4)(factory, 0), S_OK);
+  EXPECT_EQ(module.canUnloadNow(), S_OK);
+  void* links = nullptr;
+  ASSERT_EQ(slot<CreateInstanceFn>(factory, 3)(factory, nullptr, IDispatch::iid, &links), S_OK);
+  EXPECT_EQ(slot<ReleaseFn>(factory, 2)(factory), 0u);
+
+  // IDispatch: ... Release, GetTypeInfoCount, GetTypeInfo, GetIDsOfNames, Invoke.
+  using GetTypeInfoCountFn = HRESULT (*)(void*, std::uint32_t*);
+  std::uint32_t count = 0;
+  ASSERT_EQ(slot<GetTypeInfoCountFn>(links, 3)(links, &count), S_OK);
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(module.canUnloadNow(), S_FALSE);
+  EXPECT_EQ(slot<ReleaseFn>(links, 2)(links), 0u);
+  EXPECT_EQ(module.canUnloadNow(), S_OK);
 }
 
 // Where the registry cannot be written or read, registration stops at the
