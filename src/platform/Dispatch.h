@@ -284,10 +284,6 @@ HRESULT callMember(void* self, std::span<Variant> args, Variant* result) {
   }(std::make_index_sequence<n>{});
 }
 
-}  // namespace detail
-
-namespace detail {
-
 // How each typed parameter appears in a type description.
 template <class P>
 struct ParamDescription;
