@@ -13,6 +13,8 @@ packages+=(libuchardet-dev)
 packages+=(libgumbo-dev time bc)
 # Debian's HTML documentation in ISO-8859-1, which the encoding tests read.
 packages+=(libxslt1-dev)
+# The Python client of the module and its tests (Debian's interpreter).
+packages+=(python3-dev pybind11-dev python3-pytest)
 # Fuzzing.
 packages+=(clang-14 libclang-rt-14-dev)
 # Validating the generated server pages: a JDK, the servlet and JSP API, ant and node.

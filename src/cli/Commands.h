@@ -30,4 +30,12 @@ Command addControlsCommand(CLI::App& app);
 // argument text into a link argument collection and prints its code.
 Command addLinkArgsCommand(CLI::App& app);
 
+// vxsp register [--unregister] [--registry FILE] [MODULE]: calls the module's
+// DllRegisterServer (or DllUnregisterServer) and prints its status.
+Command addRegisterCommand(CLI::App& app);
+
+// vxsp typelib [--json] [-o OUT]: prints the module's type library (its
+// interfaces, their members and the classes) and the property page's dialog.
+Command addTypelibCommand(CLI::App& app);
+
 }  // namespace vx::cli

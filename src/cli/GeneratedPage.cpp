@@ -47,7 +47,11 @@ int generatePage(const GenerationRequest& request, bool json, GeneratedPage& res
   applyCodePage(request.pageOptions.codePage, page.encoding.encoding);
   registerServerPageClasses();
   registerHostClasses();
-  const ComPtr<CVXServerPageCtrl> control = make<CVXServerPageCtrl>();
+  ComPtr<CVXServerPageCtrl> control;
+  if (const HRESULT hr = createServerPageControl(&control); failed(hr)) {
+    reportError("creating a server page control failed with status " + formatStatus(hr));
+    return kExitFailureStatus;
+  }
   const HRESULT readStatus = control->Read(BStr(modelText));
   if (failed(readStatus)) {
     const std::size_t position = control->lastReadPosition();

@@ -12,6 +12,7 @@
 #include "cli/OutputFile.h"
 #include "cli/PageFile.h"
 #include "control/ServerPageCtrl.h"
+#include "module/ModuleClasses.h"
 
 namespace vx::cli {
 namespace {
@@ -30,7 +31,11 @@ int runModel(const ModelOptions& options) {
   if (!checkNotAnInput(options.output, {options.file}, error)) return usageError(error);
   applyCodePage(options.codePage, std::nullopt);
 
-  const ComPtr<CVXServerPageCtrl> control = make<CVXServerPageCtrl>();
+  ComPtr<CVXServerPageCtrl> control;
+  if (const HRESULT hr = createServerPageControl(&control); failed(hr)) {
+    reportError("creating a server page control failed with status " + formatStatus(hr));
+    return kExitFailureStatus;
+  }
   const HRESULT readStatus = control->Read(BStr(text));
   BStr written;
   const HRESULT writeStatus = control->Write(&written);

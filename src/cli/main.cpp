@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   const std::vector<Command> commands = {addModelCommand(app), addTreeCommand(app), addGenerateCommand(app),
                                          addBuildCommand(app), addControlsCommand(app),
-                                         addLinkArgsCommand(app)};
+                                         addLinkArgsCommand(app), addRegisterCommand(app),
+                                         addTypelibCommand(app)};
 
   try {
     app.parse(argc, argv);

@@ -17,6 +17,7 @@ inline constexpr int kTypeLibMinor = 5;
 // the same members under the same dispatch ids.
 struct IVXServerPage : IDispatch {
   static constexpr IID iid = GUID::parse("{4EF401FA-D8AF-11D2-85F3-00C04F7947C0}");
+  static constexpr std::u16string_view kTypeName = u"IVXServerPage";
   static constexpr IID dispIid = GUID::parse("{3B9C45CD-D70B-11D2-85F3-00C04F7947C0}");  // _DVXServerPage
   using Base = IDispatch;
 

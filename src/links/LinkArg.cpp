@@ -106,16 +106,16 @@ std::span<const DispMember> CLinkArgCollection::dispatchTable(ILinkArgCollection
       dispMember<&I::get_length>(u"length", 1, DispKind::PropertyGet),
       dispMember<&I::get_destination>(u"destination", 2, DispKind::PropertyGet),
       dispMember<&I::put_destination>(u"destination", 2, DispKind::PropertyPut),
-      dispMember<&I::remove>(u"remove", 3, DispKind::Method),
+      dispMember<&I::remove>(u"remove", 3, DispKind::Method, u"name"),
       dispMember<&I::removeAll>(u"removeAll", 4, DispKind::Method),
-      dispMember<&I::item>(u"item", 5, DispKind::Method),
+      dispMember<&I::item>(u"item", 5, DispKind::Method, u"var"),
       dispMember<&I::Write>(u"Write", 6, DispKind::Method),
-      dispMember<&I::Read>(u"Read", 7, DispKind::Method),
+      dispMember<&I::Read>(u"Read", 7, DispKind::Method, u"value"),
       dispMember<&I::GenerateJSP>(u"GenerateJSP", 8, DispKind::Method),
       dispMember<&I::GenerateJavaScript>(u"GenerateJavaScript", 9, DispKind::Method),
       dispMember<&I::GenerateServerJavaScript>(u"GenerateServerJavaScript", 10, DispKind::Method),
       dispMember<&I::GenerateServerJava>(u"GenerateServerJava", 11, DispKind::Method),
-      dispMember<&I::AddLinkArg>(u"AddLinkArg", 12, DispKind::Method),
+      dispMember<&I::AddLinkArg>(u"AddLinkArg", 12, DispKind::Method, u"name value bindType"),
   };
   return table;
 }

@@ -19,6 +19,7 @@ inline constexpr std::u16string_view kLinkArgCollectionProgId = u"VXSERVERPAGE.V
 // given; nothing is checked.
 struct ILinkArg : IDispatch {
   static constexpr IID iid = GUID::parse("{A5A5C001-0000-4C10-9A01-5E2B7F000021}");
+  static constexpr std::u16string_view kTypeName = u"ILinkArg";
   static constexpr IID dispIid = GUID::parse("{A5A5C001-0000-4C10-9A01-5E2B7F000022}");  // _DLinkArg
   using Base = IDispatch;
   virtual HRESULT get_name(BStr* value) noexcept = 0;  // id 1
@@ -35,6 +36,7 @@ struct ILinkArg : IDispatch {
 // The argument list of a link or redirect, its text form and its code.
 struct ILinkArgCollection : IDispatch {
   static constexpr IID iid = GUID::parse("{A5A5C001-0000-4C10-9A01-5E2B7F000023}");
+  static constexpr std::u16string_view kTypeName = u"ILinkArgCollection";
   static constexpr IID dispIid = GUID::parse("{A5A5C001-0000-4C10-9A01-5E2B7F000024}");  // _DLinkArgCollection
   using Base = IDispatch;
   virtual HRESULT get_length(std::int32_t* count) noexcept = 0;  // id 1

@@ -25,6 +25,7 @@ struct IPageObjectsCollection : IDispatch {
 
 struct IPageVarCollection : IPageObjectsCollection {
   static constexpr IID iid = GUID::parse("{A5A5C001-0000-4C10-9A01-5E2B7F000001}");
+  static constexpr std::u16string_view kTypeName = u"IPageVarCollection";
   static constexpr IID dispIid = GUID::parse("{A5A5C001-0000-4C10-9A01-5E2B7F000002}");
   using Base = IDispatch;
 
@@ -34,6 +35,7 @@ struct IPageVarCollection : IPageObjectsCollection {
 
 struct IPageParamCollection : IPageObjectsCollection {
   static constexpr IID iid = GUID::parse("{A5A5C001-0000-4C10-9A01-5E2B7F000003}");
+  static constexpr std::u16string_view kTypeName = u"IPageParamCollection";
   static constexpr IID dispIid = GUID::parse("{A5A5C001-0000-4C10-9A01-5E2B7F000004}");
   using Base = IDispatch;
 
@@ -43,6 +45,7 @@ struct IPageParamCollection : IPageObjectsCollection {
 
 struct IPageTarnObjCollection : IPageObjectsCollection {
   static constexpr IID iid = GUID::parse("{A5A5C001-0000-4C10-9A01-5E2B7F000005}");
+  static constexpr std::u16string_view kTypeName = u"IPageTarnObjCollection";
   static constexpr IID dispIid = GUID::parse("{A5A5C001-0000-4C10-9A01-5E2B7F000006}");
   using Base = IDispatch;
 
@@ -52,6 +55,7 @@ struct IPageTarnObjCollection : IPageObjectsCollection {
 
 struct IServerEventsCollection : IPageObjectsCollection {
   static constexpr IID iid = GUID::parse("{A5A5C001-0000-4C10-9A01-5E2B7F000007}");
+  static constexpr std::u16string_view kTypeName = u"IServerEventsCollection";
   static constexpr IID dispIid = GUID::parse("{A5A5C001-0000-4C10-9A01-5E2B7F000008}");
   using Base = IDispatch;
   // Moves the page event handlers from the BODY tag into the collection.
@@ -65,6 +69,7 @@ struct IServerEventsCollection : IPageObjectsCollection {
 
 struct IPageVar : IDispatch {
   static constexpr IID iid = GUID::parse("{A5A5C001-0000-4C10-9A01-5E2B7F000011}");
+  static constexpr std::u16string_view kTypeName = u"IPageVar";
   static constexpr IID dispIid = GUID::parse("{A5A5C001-0000-4C10-9A01-5E2B7F000012}");
   using Base = IDispatch;
   virtual HRESULT get_name(BStr* value) noexcept = 0;  // id 1
@@ -86,6 +91,7 @@ struct IPageVar : IDispatch {
 
 struct IPageParam : IDispatch {
   static constexpr IID iid = GUID::parse("{A5A5C001-0000-4C10-9A01-5E2B7F000013}");
+  static constexpr std::u16string_view kTypeName = u"IPageParam";
   static constexpr IID dispIid = GUID::parse("{A5A5C001-0000-4C10-9A01-5E2B7F000014}");
   using Base = IDispatch;
   virtual HRESULT get_name(BStr* value) noexcept = 0;  // id 1
@@ -99,6 +105,7 @@ struct IPageParam : IDispatch {
 
 struct IPageTarnObj : IDispatch {
   static constexpr IID iid = GUID::parse("{A5A5C001-0000-4C10-9A01-5E2B7F000015}");
+  static constexpr std::u16string_view kTypeName = u"IPageTarnObj";
   static constexpr IID dispIid = GUID::parse("{A5A5C001-0000-4C10-9A01-5E2B7F000016}");
   using Base = IDispatch;
   virtual HRESULT get_name(BStr* value) noexcept = 0;  // id 1
@@ -130,6 +137,7 @@ struct IPageTarnObj : IDispatch {
 
 struct IServerEvent : IDispatch {
   static constexpr IID iid = GUID::parse("{A5A5C001-0000-4C10-9A01-5E2B7F000017}");
+  static constexpr std::u16string_view kTypeName = u"IServerEvent";
   static constexpr IID dispIid = GUID::parse("{A5A5C001-0000-4C10-9A01-5E2B7F000018}");
   using Base = IDispatch;
   virtual HRESULT get_name(BStr* value) noexcept = 0;  // id 1

@@ -50,8 +50,8 @@ std::span<const DispMember> CServerEvent::dispatchTable(IServerEvent*) noexcept 
       dispMember<&IServerEvent::put_name>(u"name", 1, DispKind::PropertyPut),
       dispMember<&IServerEvent::get_value>(u"value", 2, DispKind::PropertyGet),
       dispMember<&IServerEvent::put_value>(u"value", 2, DispKind::PropertyPut),
-      dispMember<&IServerEvent::Read>(u"Read", 5, DispKind::Method),
-      dispMember<&IServerEvent::Write>(u"Write", 6, DispKind::Method),
+      dispMember<&IServerEvent::Read>(u"Read", 5, DispKind::Method, u"HTMLTreeExpert"),
+      dispMember<&IServerEvent::Write>(u"Write", 6, DispKind::Method, u"HTMLTreeExpert"),
   };
   return table;
 }
@@ -97,8 +97,8 @@ std::span<const DispMember> CServerEventsCollection::dispatchTable(IServerEvents
                       shared[1],
                       shared[2],
                       shared[3],
-                      dispMember<&I::Read>(u"Read", 5, DispKind::Method),
-                      dispMember<&I::Write>(u"Write", 6, DispKind::Method)};
+                      dispMember<&I::Read>(u"Read", 5, DispKind::Method, u"HTMLTreeExpert"),
+                      dispMember<&I::Write>(u"Write", 6, DispKind::Method, u"HTMLTreeExpert")};
   }();
   return table;
 }

@@ -109,9 +109,9 @@ class PageCollectionAutomation : public Implements<Derived, DispatchImpl<Derived
   // Rows for the four shared members; a kind's table starts with these.
   static constexpr std::array<DispMember, 4> sharedDispatchRows() {
     return {dispMember<&I::get_length, I>(u"length", 1, DispKind::PropertyGet),
-            dispMember<&I::remove, I>(u"remove", 2, DispKind::Method),
+            dispMember<&I::remove, I>(u"remove", 2, DispKind::Method, u"name"),
             dispMember<&I::removeAll, I>(u"removeAll", 3, DispKind::Method),
-            dispMember<&I::item, I>(u"item", 4, DispKind::Method)};
+            dispMember<&I::item, I>(u"item", 4, DispKind::Method, u"var")};
   }
 };
 

@@ -3,8 +3,70 @@
 #include <algorithm>
 
 #include "platform/TextCompare.h"
+#include "platform/TypeInfo.h"
 
 namespace vx {
+namespace {
+
+class TableTypeInfo final : public Implements<TableTypeInfo, ITypeInfo> {
+ public:
+  TableTypeInfo(std::u16string_view name, const IID& iid, const IID& dispIid, std::span<const DispMember> table)
+      : name_(name), iid_(iid), dispIid_(dispIid), table_(table) {}
+
+  HRESULT GetInterface(BStr* name, IID* iid, BStr* dispName, IID* dispIid) noexcept override {
+    try {
+      if (name) *name = BStr(name_);
+      if (iid) *iid = iid_;
+      if (dispName) *dispName = BStr(dispatchInterfaceName(name_));
+      if (dispIid) *dispIid = dispIid_;
+      return S_OK;
+    } catch (...) {
+      return statusOfCurrentException();
+    }
+  }
+  HRESULT GetMembers(std::span<const DispMember>* members) noexcept override {
+    if (!members) return E_INVALIDARG;
+    *members = table_;
+    return S_OK;
+  }
+
+ private:
+  friend class Implements<TableTypeInfo, ITypeInfo>;
+  ~TableTypeInfo() override = default;
+
+  std::u16string_view name_;  // names and tables are static data of the described class
+  IID iid_, dispIid_;
+  std::span<const DispMember> table_;
+};
+
+}  // namespace
+
+HRESULT makeTypeInfo(std::u16string_view name, const IID& iid, const IID& dispIid,
+                     std::span<const DispMember> table, ITypeInfo** out) noexcept {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  try {
+    *out = make<TableTypeInfo>(name, iid, dispIid, table).detach();
+    return S_OK;
+  } catch (...) {
+    return statusOfCurrentException();
+  }
+}
+
+std::u16string dispatchInterfaceName(std::u16string_view dualName) {
+  return u"_D" + std::u16string(dualName.substr(dualName.empty() ? 0 : 1));
+}
+
+std::u16string_view typeName(DispType type) noexcept {
+  switch (type) {
+    case DispType::Text: return u"BSTR";
+    case DispType::Long: return u"long";
+    case DispType::Variant: return u"VARIANT";
+    case DispType::Unknown: return u"IUnknown*";
+    case DispType::Dispatch: return u"IDispatch*";
+  }
+  return u"?";
+}
 
 HRESULT dispatchGetIDsOfNames(std::span<const DispMember> table, std::span<const std::u16string_view> names,
                               DISPID* ids) noexcept {

@@ -8,7 +8,9 @@
 // the late-bound call cannot drift apart. `DispatchImpl<IFoo, Table>` then
 // answers GetIDsOfNames (names compared without regard to case, as automation
 // does) and Invoke (arguments converted from variants, the result returned as
-// a variant).
+// a variant). The same table describes the interface to clients (ITypeInfo,
+// and the module's type library): parameter types come from the typed
+// member, parameter names from the row, so the description cannot drift.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -38,9 +40,18 @@ struct ExcepInfo {
   std::uint32_t helpContext = 0;
 };
 
+struct ITypeInfo;
+
+// The platform's late-binding interface. Its four members follow IUnknown's
+// three in the platform's vtable order: GetTypeInfoCount, GetTypeInfo,
+// GetIDsOfNames, Invoke.
 struct IDispatch : IUnknown {
   static constexpr IID iid = GUID::parse("{00020400-0000-0000-C000-000000000046}");
   using Base = IUnknown;
+  // 1 when the object describes its interface through GetTypeInfo, else 0.
+  virtual HRESULT GetTypeInfoCount(std::uint32_t* count) noexcept = 0;
+  // The description of the interface (index 0; locale ignored), one reference added.
+  virtual HRESULT GetTypeInfo(std::uint32_t index, std::uint32_t locale, ITypeInfo** info) noexcept = 0;
   // names[0] is the member's name; further names (named arguments) are not
   // supported and answer DISP_E_UNKNOWNNAME with DISPID_UNKNOWN.
   virtual HRESULT GetIDsOfNames(std::span<const std::u16string_view> names, DISPID* ids) noexcept = 0;
@@ -64,12 +75,49 @@ enum class DispKind : std::uint8_t {
   PropertyPut,     // a property write
 };
 
+// The automation type of a parameter, as a type description shows it.
+enum class DispType : std::uint8_t {
+  Text,      // a counted string (BSTR)
+  Long,      // a 32-bit signed integer
+  Variant,   // any variant
+  Unknown,   // an object reference (IUnknown*)
+  Dispatch,  // a dispatch interface (IDispatch*)
+};
+
+struct DispParam {
+  DispType type;
+  bool out;  // an out-argument (or the result), passed by reference
+};
+
 struct DispMember {
   std::u16string_view name;
   DISPID id;
   DispKind kind;
   // Calls the typed member on `self` (the interface pointer) with variant arguments.
   HRESULT (*call)(void* self, std::span<Variant> args, Variant* result);
+  // Every parameter of the typed member, in order, the result (if any) last.
+  std::span<const DispParam> params;
+  // Names of the parameters a caller passes (all but a result and a property
+  // put's value), separated by single spaces.
+  std::u16string_view paramNames;
+
+  // Whether the last typed parameter is the member's result rather than an argument.
+  constexpr bool hasResult() const noexcept {
+    return (kind == DispKind::Method || kind == DispKind::PropertyGet) && !params.empty() && params.back().out;
+  }
+  // The parameters a late-bound caller passes.
+  constexpr std::span<const DispParam> arguments() const noexcept {
+    return hasResult() ? params.first(params.size() - 1) : params;
+  }
+  // The name of argument `index` (from 0); empty for a property put's value.
+  constexpr std::u16string_view paramName(std::size_t index) const noexcept {
+    std::u16string_view rest = paramNames;
+    for (std::size_t i = 0; i < index && !rest.empty(); ++i) {
+      const std::size_t blank = rest.find(u' ');
+      rest = blank == std::u16string_view::npos ? std::u16string_view() : rest.substr(blank + 1);
+    }
+    return rest.substr(0, rest.find(u' '));
+  }
 };
 
 namespace detail {
@@ -236,20 +284,62 @@ HRESULT callMember(void* self, std::span<Variant> args, Variant* result) {
   }(std::make_index_sequence<n>{});
 }
 
+// How each typed parameter appears in a type description.
+template <class P>
+struct ParamDescription;
+template <>
+struct ParamDescription<const BStr&> : std::integral_constant<DispType, DispType::Text> {};
+template <>
+struct ParamDescription<std::int32_t> : std::integral_constant<DispType, DispType::Long> {};
+template <>
+struct ParamDescription<const Variant&> : std::integral_constant<DispType, DispType::Variant> {};
+template <>
+struct ParamDescription<IUnknown*> : std::integral_constant<DispType, DispType::Unknown> {};
+template <>
+struct ParamDescription<BStr*> : std::integral_constant<DispType, DispType::Text> {};
+template <>
+struct ParamDescription<std::int32_t*> : std::integral_constant<DispType, DispType::Long> {};
+template <>
+struct ParamDescription<IDispatch**> : std::integral_constant<DispType, DispType::Dispatch> {};
+template <>
+struct ParamDescription<IUnknown**> : std::integral_constant<DispType, DispType::Unknown> {};
+
+template <class Params>
+struct ParamsOf;
+template <class... P>
+struct ParamsOf<std::tuple<P...>> {
+  static constexpr std::array<DispParam, sizeof...(P)> value = {DispParam{ParamDescription<P>::value, isOut<P>}...};
+};
+
+constexpr std::size_t countNames(std::u16string_view names) {
+  if (names.empty()) return 0;
+  std::size_t count = 1;
+  for (char16_t c : names) count += c == u' ' ? 1 : 0;
+  return count;
+}
+
 }  // namespace detail
 
 // One row of a dispatch table. `Self` is the interface the table serves (the
 // pointer Invoke is called on); it defaults to the interface declaring Member.
+// `paramNames` names the arguments a caller passes, separated by single
+// spaces; a row whose names do not match the typed member's arguments in
+// number fails to compile.
 template <auto Member, class Self = typename detail::MemberTraits<Member>::Interface>
-constexpr DispMember dispMember(std::u16string_view name, DISPID id, DispKind kind) {
+consteval DispMember dispMember(std::u16string_view name, DISPID id, DispKind kind,
+                                std::u16string_view paramNames = {}) {
   using namespace detail;
+  const std::span<const DispParam> params = ParamsOf<typename MemberTraits<Member>::Params>::value;
+  DispMember row{name, id, kind, nullptr, params, paramNames};
   switch (kind) {
-    case DispKind::Method: return {name, id, kind, &callMember<Member, DispKind::Method, Self>};
-    case DispKind::MethodNoResult: return {name, id, kind, &callMember<Member, DispKind::MethodNoResult, Self>};
-    case DispKind::PropertyGet: return {name, id, kind, &callMember<Member, DispKind::PropertyGet, Self>};
-    case DispKind::PropertyPut: return {name, id, kind, &callMember<Member, DispKind::PropertyPut, Self>};
+    case DispKind::Method: row.call = &callMember<Member, DispKind::Method, Self>; break;
+    case DispKind::MethodNoResult: row.call = &callMember<Member, DispKind::MethodNoResult, Self>; break;
+    case DispKind::PropertyGet: row.call = &callMember<Member, DispKind::PropertyGet, Self>; break;
+    case DispKind::PropertyPut: row.call = &callMember<Member, DispKind::PropertyPut, Self>; break;
   }
-  return {};
+  const std::size_t named = kind == DispKind::PropertyPut ? 0 : row.arguments().size();
+  if (countNames(paramNames) != named) throw "dispMember: name every argument of the member, and nothing else";
+  return row;
 }
 
 // Looks up the ids of names and invokes by id over one member table. Shared by
@@ -259,10 +349,39 @@ HRESULT dispatchGetIDsOfNames(std::span<const DispMember> table, std::span<const
 HRESULT dispatchInvoke(std::span<const DispMember> table, void* self, DISPID id, InvokeKind kind,
                        std::span<Variant> args, Variant* result, ExcepInfo* excep) noexcept;
 
+// Describes an interface from its dispatch table: what GetTypeInfo answers and
+// what the module's type library lists. `name` is the dual interface's name
+// ("IPageVar"); the dispatch interface is named "_D" and the rest ("_DPageVar").
+HRESULT makeTypeInfo(std::u16string_view name, const IID& iid, const IID& dispIid,
+                     std::span<const DispMember> table, ITypeInfo** out) noexcept;
+
+namespace detail {
+template <class I>
+constexpr IID dispIidOf() {
+  if constexpr (HasDispIid<I>::value) {
+    return I::dispIid;
+  } else {
+    return GUID_NULL;
+  }
+}
+}  // namespace detail
+
 // Base for a dual interface I: implements I's IDispatch members from
-// Derived::dispatchTable(I*) — a static table of I's members.
+// Derived::dispatchTable(I*) — a static table of I's members — and I::kTypeName.
 template <class Derived, class I>
 struct DispatchImpl : I {
+  HRESULT GetTypeInfoCount(std::uint32_t* count) noexcept override {
+    if (!count) return E_POINTER;
+    *count = 1;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(std::uint32_t index, std::uint32_t, ITypeInfo** info) noexcept override {
+    if (!info) return E_POINTER;
+    *info = nullptr;
+    if (index != 0) return DISP_E_BADINDEX;
+    return makeTypeInfo(I::kTypeName, I::iid, detail::dispIidOf<I>(), Derived::dispatchTable(static_cast<I*>(nullptr)),
+                        info);
+  }
   HRESULT GetIDsOfNames(std::span<const std::u16string_view> names, DISPID* ids) noexcept override {
     return dispatchGetIDsOfNames(Derived::dispatchTable(static_cast<I*>(nullptr)), names, ids);
   }

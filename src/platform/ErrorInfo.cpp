@@ -7,6 +7,9 @@ namespace {
 
 class ErrorInfoObject final : public Implements<ErrorInfoObject, IErrorInfo, ICreateErrorInfo> {
  public:
+  // The last one stays in the thread's slot until the next failure or the
+  // thread's end; it must not keep the module loaded.
+  static constexpr bool kHoldsModuleLock = false;
   HRESULT GetGUID(GUID* out) noexcept override { return out ? (*out = guid_, S_OK) : E_POINTER; }
   HRESULT GetSource(BStr* out) noexcept override { return copyOut(source_, out); }
   HRESULT GetDescription(BStr* out) noexcept override { return copyOut(description_, out); }

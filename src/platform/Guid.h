@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vx {
 
@@ -44,6 +45,9 @@ struct GUID {
 
   // The registry form, upper-case hex digits.
   std::string toString() const;
+  // Reads the registry form at run time (hex digits in either case); false,
+  // leaving `out` alone, when `text` is anything else.
+  static bool fromString(std::string_view text, GUID* out) noexcept;
 };
 
 using IID = GUID;

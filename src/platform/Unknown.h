@@ -150,8 +150,9 @@ struct FirstOf {
 }  // namespace detail
 
 // The module's lock count: while it is not 0 the module must not be unloaded.
-// Every object of a creatable class holds one lock from construction to
-// destruction (see Implements), and clients may lock it explicitly.
+// Every automation object of the module holds one lock from construction to
+// destruction (see Implements), and clients may lock it explicitly
+// (IClassFactory::LockServer).
 class Module {
  public:
   static void lock() noexcept;
@@ -172,25 +173,30 @@ class ModuleLock {
 
 // A class that clients create through the class registry declares its class
 // identifier as `static constexpr CLSID clsid` (ClassRegistry::add<T> registers
-// it under that identifier). Its objects hold the module lock while they live,
-// so that the module is not unloaded under a client. A creatable class that
-// must not hold it opts out with `static constexpr bool kHoldsModuleLock = false`.
+// it under that identifier).
 template <class T>
 concept CreatableClass = requires { T::clsid; };
 
+// Objects hold the module lock while they live, so that the module is not
+// unloaded under a client that still holds any object of it: not only the
+// creatable classes but also the collections and page objects a client reaches
+// through them, which may outlive the object that handed them out. A class
+// whose objects must not keep the module loaded (a class factory, which
+// clients keep while the module may go; error information left in a thread's
+// slot) opts out with `static constexpr bool kHoldsModuleLock = false`.
 template <class T>
 constexpr bool holdsModuleLock() noexcept {
   if constexpr (requires { T::kHoldsModuleLock; }) {
-    return CreatableClass<T> && T::kHoldsModuleLock;
+    return T::kHoldsModuleLock;
   } else {
-    return CreatableClass<T>;
+    return true;
   }
 }
 
 // Gives Derived the IUnknown members for the listed interfaces, written once.
 // Objects are created only by make<T>() and destroyed by their last Release;
 // concrete classes keep their destructors non-public (checked in make<T>).
-// Objects of a creatable class hold the module lock (see CreatableClass).
+// Objects hold the module lock unless their class opts out (see holdsModuleLock).
 template <class Derived, class... Interfaces>
 class Implements : public Interfaces..., private LiveObjects {
  public:

@@ -98,7 +98,7 @@ TEST(EncodingSniffer, GuessesAPageThatDeclaresNothingAndIsNotUtf8) {
     std::string bytes;
     std::string name;
   } rows[] = {
-      {"<p>Le caf\xE9 cr\xE8me est tr\xE8s bon, et la cr\xE8me br\xFBl\xE9e aussi. Voil\xE0 le menu.</p>",
+      {"<p>Le caf\xE9 cr\xE8me est tr\xE8s bon, et la cr\xE8me br\xFBl\xE9\x65 aussi. Voil\xE0 le menu.</p>",
        "windows-1252"},
       {"<p>" + eucJp + "</p>", "EUC-JP"},
       // Nothing the detector recognises: windows-1252, as browsers fall back to.

@@ -14,6 +14,7 @@ namespace {
 
 struct ICounter : IDispatch {
   static constexpr IID iid = GUID::parse("{11111111-2222-3333-4444-555555555555}");
+  static constexpr std::u16string_view kTypeName = u"ICounter";
   static constexpr IID dispIid = GUID::parse("{11111111-2222-3333-4444-666666666666}");
   using Base = IDispatch;
   virtual HRESULT get_total(std::int32_t* total) noexcept = 0;
@@ -53,8 +54,8 @@ class Counter final : public Implements<Counter, DispatchImpl<Counter, ICounter>
     static constexpr std::array table = {
         dispMember<&ICounter::get_total>(u"total", 1, DispKind::PropertyGet),
         dispMember<&ICounter::put_label>(u"label", 2, DispKind::PropertyPut),
-        dispMember<&ICounter::Add>(u"Add", 3, DispKind::Method),
-        dispMember<&ICounter::Split>(u"Split", 4, DispKind::MethodNoResult),
+        dispMember<&ICounter::Add>(u"Add", 3, DispKind::Method, u"amount note"),
+        dispMember<&ICounter::Split>(u"Split", 4, DispKind::MethodNoResult, u"text head tail"),
     };
     return table;
   }
@@ -142,7 +143,7 @@ TEST(Automation, LateBoundCallsRejectBadCalls) {
 }
 
 // Classes a client creates through the registry: one holds the module while it
-// lives, one opts out of that explicitly.
+// lives, like every object, one opts out of that explicitly.
 class CreatableThing final : public Implements<CreatableThing, IOther> {
  public:
   static constexpr CLSID clsid = GUID::parse("{11111111-2222-3333-4444-999999999991}");
@@ -181,8 +182,9 @@ TEST(Automation, ClassRegistryCreatesByClassAndProgIdAndCountsModuleLocks) {
   }
   EXPECT_EQ(Module::lockCount(), locks);
 
-  // A class with a class identifier holds the module per live object, however
-  // it is made; a class without one (Counter) or one that opts out does not.
+  // Every object holds the module while it lives, however it is made and
+  // whether or not its class is creatable (Counter is not); one whose class
+  // opts out does not.
   ClassRegistry::instance().add<CreatableThing>(u"Test.Creatable.1");
   ClassRegistry::instance().add<LockFreeThing>(u"Test.LockFree.1");
   {
@@ -192,8 +194,9 @@ TEST(Automation, ClassRegistryCreatesByClassAndProgIdAndCountsModuleLocks) {
     EXPECT_EQ(Module::lockCount(), locks + 2);
     ComPtr<IOther> free;
     ASSERT_EQ(ClassRegistry::instance().create(LockFreeThing::clsid, &free), S_OK);
-    const ComPtr<Counter> counter = make<Counter>();
     EXPECT_EQ(Module::lockCount(), locks + 2);
+    const ComPtr<Counter> counter = make<Counter>();
+    EXPECT_EQ(Module::lockCount(), locks + 3);
   }
   EXPECT_EQ(Module::lockCount(), locks);
 }

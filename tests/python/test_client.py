@@ -1,0 +1,107 @@
+"""The Python client drives the module by ProgID and by name, as an editor's
+automation script does."""
+import gc
+
+import pytest
+import vxserverpage
+from vxserverpage import Dispatch, Error
+
+CONTROL = "VXSERVERPAGE.VXServerPageCtrl.10"
+LINKS = "VXSERVERPAGE.VXLinkArgCollection.10"
+WORKED = ("param('id''7')var('count''5''S''cnt''RW''int')"
+          "tarn('acct''Bank/Account''srv1''''P''''C''guest''S''pwdVar')")
+E_FAIL = 0x80004005
+
+
+def unload_all():
+    gc.collect()
+    return vxserverpage.free_unused_modules()
+
+
+def test_control_reads_and_writes_the_worked_model_by_name(registry):
+    control = Dispatch(CONTROL)
+    assert repr(control) == "<vxserverpage.Dispatch IVXServerPage>"
+    assert control.Read(WORKED) is None
+    assert control.Write() == WORKED
+    assert control.write() == WORKED  # names without regard to case
+
+    variables = control.variables
+    assert variables.length == 1
+    count = variables.item(0)
+    assert count.name == "count"
+    assert variables.item("count") == count
+    assert variables.item(5) is None
+    count.value = "6"
+    assert "var('count''6'" in control.Write()
+
+    assert control.GetUniqueName("") == "vx_id_0"
+    control.AddParameter("", "1")
+    assert control.parameters.item(1).name == "pageParam_0"
+    assert {"AddVariable", "Write", "variables"} <= set(dir(control))
+
+
+def test_link_collection_generates_a_redirect(registry):
+    links = Dispatch(LINKS)
+    links.AddLinkArg("a", "1", "Constant")
+    links.destination = "x.jsp"
+    assert links.destination == "x.jsp"
+    assert links.length == 1
+    assert links.GenerateServerJava() == (
+        '// {{ REDIRECT("x.jsp","(\'a\'\'C\'\'1\')")\r\n'
+        "\tVXArgClass args = new VXArgClass();\r\n"
+        '\targs.addArg("a", "1");\r\n'
+        '\tvxPage.Redirect ("x.jsp", args);\r\n'
+        "// }}")
+    by_clsid = Dispatch("{A5A565F1-0000-4B6D-BDA9-C5C32E5D1845}")
+    assert by_clsid.length == 0
+
+
+def test_failure_statuses_raise_error(registry):
+    control = Dispatch(CONTROL)
+    control.AddParameter("x", "1")
+    with pytest.raises(Error) as name_in_use:
+        control.AddVariable("x", "", "page", "", "NONE")
+    assert name_in_use.value.status == E_FAIL
+    assert name_in_use.value.description is None and name_in_use.value.source is None
+    with pytest.raises(Error) as malformed:
+        control.Read("foo('a')")
+    assert malformed.value.status == E_FAIL
+
+    # Arguments of the wrong kind, and a page service that is not one.
+    with pytest.raises(Error) as mismatch:
+        control.IsUniqueName(True)
+    assert mismatch.value.status == 0x80020005
+    with pytest.raises(Error) as no_tree:
+        control.GenerateJavaScript(Dispatch(LINKS), None)
+    assert no_tree.value.status == 0x80004003
+    with pytest.raises(TypeError):
+        control.IsUniqueName(1.5)
+    with pytest.raises(ValueError):
+        control.variables.item(2**40)
+    with pytest.raises(AttributeError):
+        control.NoSuchMember
+    with pytest.raises(AttributeError):
+        control.length = 3
+
+    with pytest.raises(Error) as unknown:
+        Dispatch("VXSERVERPAGE.NoSuchClass.10")
+    assert unknown.value.status == 0x80040154
+
+
+def test_module_unloads_once_nothing_of_it_is_held(registry):
+    control = Dispatch(CONTROL)
+    variables = control.variables
+    del control
+    assert unload_all() == 0, "a collection still holds the module"
+    del variables
+    assert unload_all() == 1
+    assert Dispatch(LINKS).length == 0  # loaded again on demand
+    assert unload_all() == 1
+
+
+def test_unregistered_classes_are_not_found(tmp_path, monkeypatch):
+    monkeypatch.setenv("VXSP_REGISTRY", str(tmp_path / "empty"))
+    with pytest.raises(Error) as missing:
+        Dispatch(CONTROL)
+    assert missing.value.status == 0x80040154
+    assert vxserverpage.registry_path() == str(tmp_path / "empty")
