@@ -46,6 +46,29 @@ std::optional<std::u16string> controlNameOf(IHTMLElement& element) {
   return readAttribute(element, u"ID");
 }
 
+// The attributes both targets generate from, read once. `tagKind` is the
+// kind by tag alone (a control without name is still an image or a static
+// text object here), which says where its starting value is kept.
+ControlAttributes attributesOf(IHTMLElement& element, std::optional<std::u16string> type, ControlKind tagKind) {
+  ControlAttributes attributes;
+  attributes.type = std::move(type);
+  const std::u16string_view valueAttribute = tagKind == ControlKind::Image        ? u"SRC"
+                                             : tagKind == ControlKind::StaticText ? u"VXTEXT"
+                                                                                  : u"VALUE";
+  attributes.value = readAttribute(element, valueAttribute);
+  attributes.scriptable = hasAttribute(element, kServerScriptableAttribute) == 1;
+  attributes.checked = hasAttribute(element, u"CHECKED") != 0;
+  attributes.readOnly = hasAttribute(element, u"READONLY") != 0;
+  auto component = readAttribute(element, u"VXBINDCOMPONENT");
+  auto attribute = readAttribute(element, u"VXBINDATTRIBUTE");
+  if (component && attribute) {
+    attributes.binding = ControlBinding{std::move(*component), std::move(*attribute),
+                                        readAttribute(element, u"VXBINDDATATYPE"),
+                                        hasAttribute(element, u"VXBINDRO") != 0};
+  }
+  return attributes;
+}
+
 }  // namespace
 
 CFormControlList::CFormControlList(ScriptTarget target, PageModelView model) {
@@ -92,9 +115,11 @@ void CFormControlList::scan() {
     record.node = std::move(node);
     record.name = controlNameOf(*record.element);
     record.tagName = readTagName(*record.element);
-    const ControlKind tagKind = classifyControl(record.tagName, readAttribute(*record.element, u"TYPE"),
-                                                readAttribute(*record.element, u"CLASSID"));
+    std::optional<std::u16string> type = readAttribute(*record.element, u"TYPE");
+    const ControlKind tagKind =
+        classifyControl(record.tagName, type, readAttribute(*record.element, u"CLASSID"));
     record.kind = record.name ? tagKind : ControlKind::Unknown;
+    record.attributes = attributesOf(*record.element, std::move(type), tagKind);
 
     if (tagKind == ControlKind::RadioGroup) {
       // Buttons without NAME and ID share the empty name, and so one group.

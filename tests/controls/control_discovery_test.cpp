@@ -93,6 +93,80 @@ TEST_F(ControlDiscovery, NamesAndKindsOfRecords) {
   }
 }
 
+// The scan reads what both targets generate from once: the starting value
+// from the attribute of the control's kind, the flags by HasAttribute, the
+// binding only when both of its attributes stand.
+TEST_F(ControlDiscovery, AttributesReadOnce) {
+  struct Row {
+    const char* tag;
+    const char* expected;  // type|value|flags (S scriptable, C checked, R read-only)|binding
+  };
+  const Row rows[] = {
+      {"<INPUT VXSERVERSCRIPTABLE NAME=t VALUE=\"a b\" READONLY>", "-|a b|SR|-"},
+      {"<INPUT VXSERVERSCRIPTABLE NAME=c TYPE=checkbox CHECKED>", "checkbox|-|SC|-"},
+      // An image starts from SRC, a static text object from VXTEXT; VALUE does not count.
+      {"<INPUT VXSERVERSCRIPTABLE NAME=i TYPE=IMAGE SRC=pic.gif VALUE=v>", "IMAGE|pic.gif|S|-"},
+      {"<OBJECT VXSERVERSCRIPTABLE NAME=o CLASSID=\"clsid:A5A5B607-0000-4F8F-8F8F-EE26883CAA52\" VXTEXT=hi "
+       "VALUE=v></OBJECT>",
+       "-|hi|S|-"},
+      // A present but empty VALUE is a value.
+      {"<BUTTON VXSERVERSCRIPTABLE=2 NAME=b VALUE=\"\"></BUTTON>", "-||S|-"},
+      {"<INPUT VXSERVERSCRIPTABLE NAME=p VXBINDCOMPONENT=\"<Page Variable>\" VXBINDATTRIBUTE=total VXBINDRO>",
+       "-|-|S|<Page Variable>.total page - ro"},  // read, though a page binding ignores it
+      {"<INPUT VXSERVERSCRIPTABLE NAME=q VXBINDCOMPONENT=Bank VXBINDATTRIBUTE=Rate VXBINDDATATYPE=int VXBINDRO>",
+       "-|-|S|Bank.Rate int ro"},
+      // Half a binding is none.
+      {"<INPUT VXSERVERSCRIPTABLE NAME=h VXBINDCOMPONENT=Bank>", "-|-|S|-"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.tag);
+    load(std::string("<BODY>") + row.tag + "</BODY>");
+    const CFormControlList& list = scan(ScriptTarget::JavaScript);
+    ASSERT_EQ(list.controls().size(), 1u);
+    const ControlAttributes& a = list.controls()[0].attributes;
+    std::string text = (a.type ? narrow(*a.type) : "-") + "|" + (a.value ? narrow(*a.value) : "-") + "|";
+    if (a.scriptable) text += "S";
+    if (a.checked) text += "C";
+    if (a.readOnly) text += "R";
+    text += "|";
+    if (!a.binding) {
+      text += "-";
+    } else {
+      text += narrow(a.binding->component) + "." + narrow(a.binding->attribute);
+      if (a.binding->pageScope()) text += " page";
+      text += " " + (a.binding->dataType ? narrow(*a.binding->dataType) : "-");
+      if (a.binding->readOnly) text += " ro";
+    }
+    EXPECT_EQ(text, row.expected);
+  }
+}
+
+TEST_F(ControlDiscovery, RadioGroupValueIsTheFirstCheckedButtons) {
+  struct Row {
+    const char* buttons;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"<INPUT TYPE=radio NAME=r VALUE=a><INPUT TYPE=radio NAME=r VALUE=b CHECKED>"
+       "<INPUT TYPE=radio NAME=r VALUE=c CHECKED>",
+       "b"},
+      {"<INPUT TYPE=radio NAME=r VALUE=a CHECKED><INPUT TYPE=radio NAME=r VALUE=b CHECKED>", "a"},
+      {"<INPUT TYPE=radio NAME=r VALUE=a><INPUT TYPE=radio NAME=r VALUE=b>", ""},  // none checked
+      {"<INPUT TYPE=radio NAME=r CHECKED><INPUT TYPE=radio NAME=r VALUE=b CHECKED>", ""},  // the first has no VALUE
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.buttons);
+    std::string html = row.buttons;
+    for (std::size_t at = html.find("<INPUT"); at != std::string::npos; at = html.find("<INPUT", at + 1)) {
+      html.insert(at + 6, " VXSERVERSCRIPTABLE");
+    }
+    load("<BODY>" + html + "</BODY>");
+    const CFormControlList& list = scan(ScriptTarget::Jsp);
+    ASSERT_EQ(list.controls().size(), 1u);
+    EXPECT_EQ(narrow(list.controls()[0].radioGroupValue()), row.expected);
+  }
+}
+
 // Answers every interface request with a fixed failure.
 struct RefusingObject final : IUnknown {
   explicit RefusingObject(HRESULT answer) : answer(answer) {}
