@@ -2,9 +2,9 @@
 # Checks the code that vxsp generates for the fixture pages (tests/data/pages,
 # and the pages in legacy encodings and UTF-16 of tests/data/encodings) with
 # the real tools:
-#  - every page without form controls is built as a JSP page (importing the
-#    runtime stubs of tests/java) and all of them are compiled by Tomcat's JSP
-#    compiler in one run;
+#  - every page is built as a JSP page (importing the runtime stubs of
+#    tests/java) and all of them are compiled by Tomcat's JSP compiler in one
+#    run;
 #  - the server JavaScript text of every page must pass `node --check`;
 #  - the link argument code of tests/data/links/every-kind.vxlinks, made by
 #    `vxsp linkargs`, must compile with javac (JSP) and pass `node --check`.
@@ -116,15 +116,11 @@ for page in "${pages[@]}"; do
   model_args=()
   [[ -f "${page%.html}.vxmodel" ]] && model_args=(--model "${page%.html}.vxmodel")
 
-  # Pages with form controls cannot compile yet: the controls' own Java code
-  # is not generated. They are still checked as server JavaScript.
-  if ! grep -qi 'vxserverscriptable' "$page"; then
-    if "$vxsp" build --target jsp --import vxstub "${model_args[@]}" -o "$work/webapp/$name.jsp" "$page" \
-        >"$work/logs/$name.build.log" 2>&1; then
-      jsp_pages+=("$name")
-    else
-      fail "$name.jsp" "vxsp build failed" "$work/logs/$name.build.log"
-    fi
+  if "$vxsp" build --target jsp --import vxstub "${model_args[@]}" -o "$work/webapp/$name.jsp" "$page" \
+      >"$work/logs/$name.build.log" 2>&1; then
+    jsp_pages+=("$name")
+  else
+    fail "$name.jsp" "vxsp build failed" "$work/logs/$name.build.log"
   fi
 
   js_checked=$((js_checked + 1))

@@ -143,11 +143,18 @@ class JspPageGenerator {
         u"}\r\n"
         u"catch (Exception e){}\r\n"
         u"VXDocumentClass vxDocument = new VXDocumentClass(request, response, out, application);\r\n");
-    // A failing query leaves the flag 0: the session object is then declared only.
+    // A failing query leaves the flag 0. Without a session the page still
+    // passes vxSession on, so it is set to null: Java refuses a local variable
+    // that is used before anything is assigned to it.
     std::int32_t sessionFlag = 0;
     page_.treeExpert->GetSessionFlag(&sessionFlag);
-    script_.append(u"VXSessionClass vxSession;\r\n");
-    if (sessionFlag != 0) script_.append(u"vxSession = new VXSessionClass(session);\r\n");
+    if (sessionFlag != 0) {
+      script_.append(
+          u"VXSessionClass vxSession;\r\n"
+          u"vxSession = new VXSessionClass(session);\r\n");
+    } else {
+      script_.append(u"VXSessionClass vxSession = null;\r\n");
+    }
     script_.append(
         u"VXServerClass vxServer = new VXServerClass(vxDocument);\r\n"
         u"VXServerPageJSPFactory vxPageFactory = new VXServerPageJSPFactory();\r\n");

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "model/JavaTypes.h"  // ValueKind
+
 namespace vx {
 
 inline constexpr std::u16string_view kServerScriptableAttribute = u"VXSERVERSCRIPTABLE";
@@ -30,9 +32,6 @@ enum class ControlKind {
   Tabula,        // OBJECT of the Tabula class
   Unknown,       // any other tag or OBJECT, a tag without tag name, or a control without name
 };
-
-// The type of a control's own value in generated code.
-enum class ValueKind { String, Boolean };
 
 // A server event of a kind: the tag attribute that holds the handler's script,
 // and the signature of the handler generated for it.

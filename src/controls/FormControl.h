@@ -38,6 +38,13 @@ struct ControlBinding {
   }
 };
 
+// An event attribute of the tag: its name as the kind table lists it, and
+// the script it holds.
+struct ControlEventScript {
+  std::u16string_view attribute;
+  std::u16string script;
+};
+
 // The attributes of a control's tag that generation reads, as the page author
 // wrote them (emission runs before the tags are rewritten). An attribute is
 // present when its read succeeds and gives a value; a failed read counts as
@@ -51,6 +58,24 @@ struct ControlAttributes {
   bool checked = false;     // CHECKED answers nonzero
   bool readOnly = false;    // READONLY answers nonzero
   std::optional<ControlBinding> binding;
+  // VXBINDCOMPONENT or VXBINDATTRIBUTE stands, also one without the other
+  // (either alone gives a JSP control a class of its own).
+  bool hasBindingAttribute = false;
+  // The event attributes of the kind (its events in either target) that the
+  // tag has, in the kind table's order, with their scripts.
+  std::vector<ControlEventScript> events;
+  // A Tabula object's own "name" attribute, which names its factory and
+  // variable in JSP; unlike the control name it never falls back on ID.
+  std::optional<std::u16string> objectName;
+
+  // The script of the event attribute `attribute` (a name of the kind
+  // table); null when the tag does not have it.
+  const std::u16string* event(std::u16string_view attribute) const noexcept {
+    for (const ControlEventScript& e : events) {
+      if (e.attribute == attribute) return &e.script;
+    }
+    return nullptr;
+  }
 };
 
 struct CFormControl {

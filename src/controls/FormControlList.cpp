@@ -61,11 +61,24 @@ ControlAttributes attributesOf(IHTMLElement& element, std::optional<std::u16stri
   attributes.readOnly = hasAttribute(element, u"READONLY") != 0;
   auto component = readAttribute(element, u"VXBINDCOMPONENT");
   auto attribute = readAttribute(element, u"VXBINDATTRIBUTE");
+  attributes.hasBindingAttribute = component || attribute;
   if (component && attribute) {
     attributes.binding = ControlBinding{std::move(*component), std::move(*attribute),
                                         readAttribute(element, u"VXBINDDATATYPE"),
                                         hasAttribute(element, u"VXBINDRO") != 0};
   }
+  // Each event attribute of the kind once: those of server JavaScript, then
+  // the JSP ones that list lacks.
+  const ControlKindInfo& info = controlKindInfo(tagKind);
+  auto readEvent = [&](std::u16string_view event) {
+    if (attributes.event(event)) return;
+    if (std::optional<std::u16string> script = readAttribute(element, event)) {
+      attributes.events.push_back({event, std::move(*script)});
+    }
+  };
+  for (const ControlEvent& e : info.jsEvents) readEvent(e.attribute);
+  for (const ControlEvent& e : info.jspEvents) readEvent(e.attribute);
+  if (tagKind == ControlKind::Tabula) attributes.objectName = readAttribute(element, u"name");
   return attributes;
 }
 
@@ -138,39 +151,47 @@ void CFormControlList::scan() {
   }
 }
 
+// A control without name or tag name writes nothing in JSP; it keeps its
+// place in _controls.
+void CFormControlList::askJspEmitters(TextBuilder& out, JspSection section) const {
+  forEachControl([&](const ControlSite& site) {
+    if (site.control.name && site.control.tagName) (jspEmitterFor(site.control.kind).*section)(out, site);
+  });
+}
+
 void CFormControlList::jspPageScope(TextBuilder& out) {
   out.append(u"// controls\r\n");
-  forEachControl([&](const ControlSite& site) { jspEmitterFor(site.control.kind).pageScope(out, site); });
+  askJspEmitters(out, &JspControlEmitter::pageScope);
 }
 
 void CFormControlList::jspFields(TextBuilder& out) {
   out.append(u"\t// controls\r\n");
-  forEachControl([&](const ControlSite& site) { jspEmitterFor(site.control.kind).fields(out, site); });
+  askJspEmitters(out, &JspControlEmitter::fields);
 }
 
 void CFormControlList::jspCreateObjectModel(TextBuilder& out) {
   out.append(u"\t\t// controls\r\n");
   const std::size_t total = controls_.size() + tabulaObjects_.size();
   if (total > 0) out.format(u"\t\t_controls = new IControl[%d];\r\n", total);
-  forEachControl([&](const ControlSite& site) { jspEmitterFor(site.control.kind).createObjectModel(out, site); });
+  askJspEmitters(out, &JspControlEmitter::createObjectModel);
 }
 
 void CFormControlList::jspInitialize(TextBuilder& out) {
   out.append(u"\t\t// controls\r\n");
-  forEachControl([&](const ControlSite& site) { jspEmitterFor(site.control.kind).initialize(out, site); });
+  askJspEmitters(out, &JspControlEmitter::initialize);
 }
 
 void CFormControlList::jspSave(TextBuilder& out) {
   out.append(u"\t\t// controls\r\n");
-  forEachControl([&](const ControlSite& site) { jspEmitterFor(site.control.kind).save(out, site); });
+  askJspEmitters(out, &JspControlEmitter::save);
 }
 
 void CFormControlList::jspTabulaFactories(TextBuilder& out) {
-  forEachControl([&](const ControlSite& site) { jspEmitterFor(site.control.kind).tabulaFactories(out, site); });
+  askJspEmitters(out, &JspControlEmitter::tabulaFactories);
 }
 
 void CFormControlList::jspLinkFactories(TextBuilder& out) {
-  forEachControl([&](const ControlSite& site) { jspEmitterFor(site.control.kind).linkFactories(out, site); });
+  askJspEmitters(out, &JspControlEmitter::linkFactories);
 }
 
 void CFormControlList::jsDeclarations(TextBuilder& out) {

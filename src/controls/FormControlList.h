@@ -11,6 +11,7 @@
 
 #include "controls/FormControl.h"
 #include "controls/GenerationContext.h"
+#include "controls/jsp/JspControlEmitter.h"
 #include "model/GenerationSections.h"
 #include "platform/TextBuilder.h"
 
@@ -80,6 +81,8 @@ class CFormControlList final : public JspSections, public JavaScriptSections {
  private:
   CFormControlList(ScriptTarget target, PageModelView model);
 
+  using JspSection = void (JspControlEmitter::*)(TextBuilder&, const ControlSite&) const;
+  void askJspEmitters(TextBuilder& out, JspSection section) const;
   void scan();
   ComPtr<IHTMLNode> makeBodyCodeObject(std::u16string_view statement, std::u16string_view server) const;
 

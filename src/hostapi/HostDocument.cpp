@@ -75,6 +75,29 @@ ComPtr<IHTMLNode> findBodyNode(IHTMLTreeExpert& tree) {
   return body;
 }
 
+std::u16string textOfTextChildren(IHTMLNode& node) {
+  std::u16string text;
+  for (ComPtr<IHTMLNode> child = firstChildOf(node); child; child = nextSiblingOf(*child)) {
+    const ComPtr<IHTMLElement> element = elementOf(*child);
+    std::int32_t kind = 0;
+    if (!element || failed(element->GetKind(&kind)) || kind != kElementKindText) continue;
+    BStr piece;
+    if (succeeded(element->GetText(&piece))) text.append(piece.view());
+  }
+  return text;
+}
+
+std::optional<std::u16string> selectedOptionValue(IHTMLNode& select, SelectedOption which) {
+  std::optional<std::u16string> value;
+  for (ComPtr<IHTMLNode> child = firstChildOf(select); child; child = nextSiblingOf(*child)) {
+    const ComPtr<IHTMLElement> option = elementOf(*child);
+    if (!option || hasAttribute(*option, u"SELECTED") == 0) continue;
+    value = readAttribute(*option, u"VALUE").value_or(u"");
+    if (which == SelectedOption::First) break;
+  }
+  return value;
+}
+
 ComPtr<IHTMLNode> parentOf(IHTMLNode& node) noexcept { return step(node, &IHTMLNode::GetParent); }
 ComPtr<IHTMLNode> firstChildOf(IHTMLNode& node) noexcept { return step(node, &IHTMLNode::GetFirstChild); }
 ComPtr<IHTMLNode> nextSiblingOf(IHTMLNode& node) noexcept { return step(node, &IHTMLNode::GetNextSibling); }

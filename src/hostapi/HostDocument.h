@@ -60,6 +60,15 @@ ComPtr<IHTMLNode> firstChildOf(IHTMLNode& node) noexcept;
 ComPtr<IHTMLNode> nextSiblingOf(IHTMLNode& node) noexcept;
 ComPtr<IHTMLNode> previousSiblingOf(IHTMLNode& node) noexcept;
 
+// The texts of the node's direct children that are text nodes (element kind
+// 5), joined in order; children without element are passed over.
+std::u16string textOfTextChildren(IHTMLNode& node);
+// The VALUE of the first or the last direct child whose element has SELECTED
+// (HasAttribute nonzero): the empty text when that child has no VALUE, none
+// when no child is selected.
+enum class SelectedOption { First, Last };
+std::optional<std::u16string> selectedOptionValue(IHTMLNode& select, SelectedOption which);
+
 // New, detached elements and nodes of the editor's classes, created through the
 // class registry and run. Any failure raises AutomationError(E_POINTER).
 ComPtr<IHTMLElement> createHostElement();

@@ -24,12 +24,14 @@ CredentialSource credentialSource(std::u16string_view bindingKind) noexcept {
   return CredentialSource::Unsupported;
 }
 
-// The body line of evaluateUserId / evaluatePassword. A kind that names no
-// source a component can use answers null, so the method still compiles.
+// The body line of evaluateUserId / evaluatePassword. The component class
+// reaches the page's parameters and variables through its vxPage field, as
+// they are fields of the page class. A kind that names no source a component
+// can use answers null, so the method still compiles.
 void emitJspCredential(TextBuilder& out, std::u16string_view bindingKind, std::u16string_view text) {
   switch (credentialSource(bindingKind)) {
     case CredentialSource::Constant: out.format(u"\t\treturn \"%s\";\r\n", text); break;
-    case CredentialSource::PageValue: out.format(u"\t\treturn \"\" + %s;\r\n", text); break;
+    case CredentialSource::PageValue: out.format(u"\t\treturn \"\" + vxPage.%s;\r\n", text); break;
     case CredentialSource::SessionValue: out.format(u"\t\treturn \"\" + getSessionValue(\"%s\");\r\n", text); break;
     case CredentialSource::Unsupported: out.append(u"\t\treturn null;\r\n"); break;
   }

@@ -1,54 +1,12 @@
 #include "model/PageVar.h"
 
 #include "hostapi/MarkupEscaping.h"
+#include "model/JavaTypes.h"
 #include "model/ModelTextWriter.h"
 #include "model/ModelVocabulary.h"
 #include "platform/Properties.h"
 
 namespace vx {
-
-namespace {
-
-// What the JSP target makes of a variable's type field.
-struct JavaTypeRow {
-  std::u16string_view type;
-  std::u16string_view runtimeClass;
-  // Whether the initial value is cast, and to what: the object row casts to
-  // the type field itself, even when that field is empty.
-  bool hasCast;
-  std::u16string_view cast;
-  // Stands in for an empty initial value, so that the generated Java compiles
-  // (a bare ", " or ", (byte)" argument would not). Strings keep the empty
-  // literal; a char gets the NUL character; objects get null.
-  std::u16string_view emptyValue;
-};
-
-constexpr std::array kJavaTypes = {
-    JavaTypeRow{u"boolean", u"VXBooleanPageVariable", false, u"", u"false"},
-    JavaTypeRow{u"char", u"VXCharPageVariable", false, u"", u"\\0"},
-    JavaTypeRow{u"byte", u"VXBytePageVariable", true, u"byte", u"0"},
-    JavaTypeRow{u"short", u"VXShortPageVariable", true, u"short", u"0"},
-    JavaTypeRow{u"int", u"VXIntPageVariable", false, u"", u"0"},
-    JavaTypeRow{u"long", u"VXLongPageVariable", false, u"", u"0"},
-    JavaTypeRow{u"float", u"VXFloatPageVariable", true, u"float", u"0"},
-    JavaTypeRow{u"double", u"VXDoublePageVariable", false, u"", u"0"},
-    JavaTypeRow{u"String", u"VXStringPageVariable", false, u"", u""},
-};
-constexpr JavaTypeRow kObjectType{u"", u"VXObjectPageVariable", true, u"", u"null"};
-
-// The first row whose type equals the field; any other text (the empty field
-// included) is an object type whose cast is the field itself.
-JavaTypeRow javaTypeOf(std::u16string_view type) noexcept {
-  for (const JavaTypeRow& row : kJavaTypes) {
-    if (row.type == type) return row;
-  }
-  JavaTypeRow object = kObjectType;
-  object.type = type;
-  object.cast = type;
-  return object;
-}
-
-}  // namespace
 
 HRESULT CPageVar::get_name(BStr* value) noexcept {
   return readProperty<IPageVar>(value, [&] { return unescapeAttributeValue(name_); });
@@ -144,7 +102,7 @@ void CPageVar::writeJspCreation(TextBuilder& out, int index) const {
   } else {
     out.append(u", VXPageVariableClass.CLIENT_NONE");
   }
-  // An empty initial value takes the type's default (see kJavaTypes).
+  // An empty initial value takes the type's default (see JavaTypeRow).
   const std::u16string_view value = value_.empty() ? javaType.emptyValue : std::u16string_view(value_);
   if (type_ == u"String") {
     // A value that starts with a double quote is already a string literal.

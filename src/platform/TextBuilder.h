@@ -78,6 +78,52 @@ inline std::u16string escapeStringLiteral(std::u16string_view text) {
   return out;
 }
 
+// The name of a named placeholder, given as a template argument: u"member".
+template <std::size_t N>
+struct PlaceholderName {
+  char16_t chars[N]{};
+  consteval PlaceholderName(const char16_t (&name)[N]) {
+    for (std::size_t i = 0; i < N; ++i) chars[i] = name[i];
+  }
+  constexpr std::u16string_view view() const { return {chars, N - 1}; }
+};
+
+// A template with named placeholders, for texts where a list of %s would be
+// hard to follow (several values, each used more than once, or rows of a
+// table that use different values): "%{member}" stands for the value given
+// for the name `member`, "%%" for one percent sign. Checked at compile time:
+// every placeholder must be one of Names, and no other mark may follow a %.
+// A template need not use every name, so that the rows of a table can share
+// one type.
+template <PlaceholderName... Names>
+class NamedFormatString {
+ public:
+  template <std::size_t N>
+  consteval NamedFormatString(const char16_t (&text)[N]) : text_(text, N - 1) {
+    for (std::size_t i = 0; i < text_.size(); ++i) {
+      if (text_[i] != u'%') continue;
+      if (i + 1 >= text_.size()) throw "template ends with a lone %";
+      if (text_[++i] == u'%') continue;
+      if (text_[i] != u'{') throw "unknown placeholder (only %{name} and %%)";
+      const std::size_t close = text_.find(u'}', i);
+      if (close == std::u16string_view::npos) throw "placeholder without closing brace";
+      if (indexOf(text_.substr(i + 1, close - i - 1)) < 0) throw "placeholder name not declared";
+      i = close;
+    }
+  }
+  constexpr std::u16string_view text() const { return text_; }
+  // The position of `name` among Names; -1 when it is none of them.
+  static constexpr int indexOf(std::u16string_view name) {
+    int index = 0;
+    int found = -1;
+    ((found = found < 0 && Names.view() == name ? index : found, ++index), ...);
+    return found;
+  }
+
+ private:
+  std::u16string_view text_;
+};
+
 // Raised when the generated text can grow no further. Generators catch it to
 // return the text built so far; elsewhere it counts as running out of memory.
 struct OutputExhausted : std::bad_alloc {
@@ -148,6 +194,32 @@ class TextBuilder {
         start = i + 2;
         i = start - 1;
       }
+    }
+    append(t.substr(start));
+    return *this;
+  }
+
+  // A named template, with one text per name in the order the names are
+  // declared (not the order they appear in the text).
+  template <PlaceholderName... Names, class... Texts>
+  TextBuilder& format(const NamedFormatString<Names...>& templ, const Texts&... values) {
+    static_assert(sizeof...(Texts) == sizeof...(Names), "one text per placeholder name, in declaration order");
+    static_assert((std::is_convertible_v<const Texts&, std::u16string_view> && ...), "values must be texts");
+    const std::u16string_view texts[] = {std::u16string_view(values)...};
+    const std::u16string_view t = templ.text();
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      if (t[i] != u'%') continue;
+      append(t.substr(start, i - start));
+      if (t[i + 1] == u'%') {
+        append(u'%');
+        start = i + 2;
+      } else {
+        const std::size_t close = t.find(u'}', i);
+        append(texts[NamedFormatString<Names...>::indexOf(t.substr(i + 2, close - i - 2))]);
+        start = close + 1;
+      }
+      i = start - 1;
     }
     append(t.substr(start));
     return *this;

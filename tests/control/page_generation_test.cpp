@@ -187,8 +187,9 @@ TEST_F(PageGeneration, JspScriptTakesPageNameTraceAndSessionFromTheHost) {
       {"null name: the page's file name, escaped", BStr(), u"Bestell\u00FCbersicht.jsp", 1, "VXPAGETRACE",
        u"VXSessionClass vxSession;\r\nvxSession = new VXSessionClass(session);\r\n",
        u"\"Bestell\\u00fcbersicht.jsp\", true"},
-      {"empty name stays empty", BStr(u""), u"file.jsp", 0, "vxpagetrace=no", u"VXSessionClass vxSession;\r\n",
-       u"\"\", true"},
+      // Without a session the variable is still set, so that javac accepts its use.
+      {"empty name stays empty, no session", BStr(u""), u"file.jsp", 0, "vxpagetrace=no",
+       u"VXSessionClass vxSession = null;\r\n", u"\"\", true"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

@@ -141,6 +141,39 @@ TEST_F(ControlDiscovery, AttributesReadOnce) {
   }
 }
 
+// The event scripts of the kind (either target's events, once each, in the
+// kind table's order), whether a binding attribute stands alone, and a Tabula
+// object's own "name".
+TEST_F(ControlDiscovery, EventsBindingAttributesAndTabulaNameReadOnce) {
+  load(R"(<BODY>
+<INPUT VXSERVERSCRIPTABLE NAME=t ServerAction="" Validate="x" OnDBError="not an INPUT event">
+<INPUT VXSERVERSCRIPTABLE NAME=h VXBINDATTRIBUTE=Rate>
+<OBJECT VXSERVERSCRIPTABLE ID=tab CLASSID="clsid:A5A59498-0000-4F8E-AD9F-5CABEF2002A3" Create="c();" OnDBError="e();"></OBJECT>
+<OBJECT VXSERVERSCRIPTABLE NAME=tab2 CLASSID="clsid:A5A59498-0000-4F8E-AD9F-5CABEF2002A3"></OBJECT>
+</BODY>)");
+  const CFormControlList& list = scan(ScriptTarget::Jsp);
+  ASSERT_EQ(list.controls().size(), 2u);
+  ASSERT_EQ(list.tabulaObjects().size(), 2u);
+
+  const ControlAttributes& text = list.controls()[0].attributes;
+  ASSERT_EQ(text.events.size(), 2u);  // an empty script counts
+  EXPECT_EQ(text.events[0].attribute, u"Validate");
+  EXPECT_EQ(text.events[1].attribute, u"ServerAction");
+  EXPECT_EQ(*text.event(u"Validate"), u"x");
+  EXPECT_EQ(text.event(u"OnDBError"), nullptr);
+  EXPECT_FALSE(text.hasBindingAttribute);
+  EXPECT_TRUE(list.controls()[1].attributes.hasBindingAttribute);  // alone, so no binding
+  EXPECT_FALSE(list.controls()[1].attributes.binding);
+
+  // Create is a server JavaScript event; OnDBError an event of both.
+  const ControlAttributes& tabula = list.tabulaObjects()[0].attributes;
+  ASSERT_EQ(tabula.events.size(), 2u);
+  EXPECT_EQ(*tabula.event(u"Create"), u"c();");
+  EXPECT_EQ(*tabula.event(u"OnDBError"), u"e();");
+  EXPECT_EQ(tabula.objectName, std::nullopt);  // named by its ID only
+  EXPECT_EQ(list.tabulaObjects()[1].attributes.objectName, u"tab2");
+}
+
 TEST_F(ControlDiscovery, RadioGroupValueIsTheFirstCheckedButtons) {
   struct Row {
     const char* buttons;

@@ -25,18 +25,31 @@ constexpr const char* kPage = R"(<BODY>
 <INPUT VXSERVERSCRIPTABLE TYPE=radio NAME=r><INPUT NAME=plain>
 <SELECT VXSERVERSCRIPTABLE NAME=s></SELECT></BODY>)";
 
-TEST_F(ControlEmission, JspSectionHeadingsAndControlArray) {
+TEST_F(ControlEmission, JspSectionsInOrderWithHeadingsAndControlArray) {
   struct Row {
     const char* section;
     void (JspSections::*write)(TextBuilder&);
     const char* text;
   };
   const Row rows[] = {
+      // No control has server behaviour, so none has a class.
       {"page scope", &JspSections::jspPageScope, "// controls\r\n"},
-      {"fields", &JspSections::jspFields, "\t// controls\r\n"},
-      // A radio group counts once, the Tabula object counts.
-      {"create object model", &JspSections::jspCreateObjectModel, "\t\t// controls\r\n\t\t_controls = new IControl[4];\r\n"},
-      {"initialize", &JspSections::jspInitialize, "\t\t// controls\r\n"},
+      {"fields", &JspSections::jspFields,
+       "\t// controls\r\n\tVXRadioGroupClass r;\r\n\tVXTextClass t;\r\n\tVXDropDownListClass s;\r\n\tVXWebTabulaClass tab;\r\n"},
+      // A radio group counts once, the Tabula object counts and comes last.
+      {"create object model", &JspSections::jspCreateObjectModel,
+       "\t\t// controls\r\n\t\t_controls = new IControl[4];\r\n"
+       "\t\t_controls[0] = new VXRadioGroupClass(this, \"r\", \"\"); \r\n"
+       "\t\t_controls[1] = new VXTextClass(this, \"t\", \"\"); \r\n"
+       "\t\t_controls[2] = new VXDropDownListClass(this, \"s\", \"\"); \r\n"
+       "\t\t_controls[3] = tab__Create(\"tab\");\r\n"},
+      {"initialize", &JspSections::jspInitialize,
+       "\t\t// controls\r\n"
+       "\t\tr = (VXRadioGroupClass)_controls[0]; // r\r\n\t\tr.initComVariable(vxDocument,vxSession, vxServer); \r\n"
+       "\t\tt = (VXTextClass)_controls[1]; // t\r\n\t\tt.initComVariable(vxDocument,vxSession, vxServer); \r\n"
+       "\t\ts = (VXDropDownListClass)_controls[2]; // s\r\n\t\ts.initComVariable(vxDocument,vxSession, vxServer); \r\n"
+       "\t\ttab = ((VXWebTabulaClass)_controls[3]).initialize(this); // tab\r\n"
+       "\t\ttab.initComVariable(vxDocument,vxSession, vxServer); \r\n"},
       {"save", &JspSections::jspSave, "\t\t// controls\r\n"},
       {"update parameters", &JspSections::jspUpdateParameters, ""},  // controls take no part
       {"update variables", &JspSections::jspUpdateVariables, ""},

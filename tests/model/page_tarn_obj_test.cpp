@@ -95,13 +95,15 @@ TEST(PageTarnObj, CredentialsFollowTheirBindingKind) {
     std::u16string_view jspUser, jspPassword;  // the return lines of evaluateUserId / evaluatePassword
     std::u16string_view javaScriptArguments;   // user and password arguments of the creation statement
   };
+  // Page parameters and variables are fields of the page class, which the
+  // component class reaches through vxPage.
   const Row rows[] = {
       {u"Constant", u"\t\treturn \"u\";\r\n", u"\t\treturn \"p\";\r\n", u", \"u\", \"p\""},
-      {u"Page Parameter", u"\t\treturn \"\" + u;\r\n", u"\t\treturn \"\" + p;\r\n",
+      {u"Page Parameter", u"\t\treturn \"\" + vxPage.u;\r\n", u"\t\treturn \"\" + vxPage.p;\r\n",
        u", new vxDynamicValue (DYNAMIC_VALUE_PAGE_VAR, \"u\"), new vxDynamicValue (DYNAMIC_VALUE_PAGE_VAR, \"p\")"},
-      {u"Page Variable", u"\t\treturn \"\" + u;\r\n", u"\t\treturn \"\" + p;\r\n",
+      {u"Page Variable", u"\t\treturn \"\" + vxPage.u;\r\n", u"\t\treturn \"\" + vxPage.p;\r\n",
        u", new vxDynamicValue (DYNAMIC_VALUE_PAGE_VAR, \"u\"), new vxDynamicValue (DYNAMIC_VALUE_PAGE_VAR, \"p\")"},
-      {u"Variable", u"\t\treturn \"\" + u;\r\n", u"\t\treturn \"\" + p;\r\n",
+      {u"Variable", u"\t\treturn \"\" + vxPage.u;\r\n", u"\t\treturn \"\" + vxPage.p;\r\n",
        u", new vxDynamicValue (DYNAMIC_VALUE_PAGE_VAR, \"u\"), new vxDynamicValue (DYNAMIC_VALUE_PAGE_VAR, \"p\")"},
       {u"Session Variable", u"\t\treturn \"\" + getSessionValue(\"u\");\r\n",
        u"\t\treturn \"\" + getSessionValue(\"p\");\r\n",

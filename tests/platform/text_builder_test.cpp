@@ -20,6 +20,19 @@ TEST(TextBuilder, FormatsNegativeNumbersAndEmptyTexts) {
   EXPECT_EQ(out.text(), u"[-42|]");
 }
 
+TEST(TextBuilder, FormatsNamedPlaceholdersInAnyOrderAndNumber) {
+  using Line = NamedFormatString<u"component", u"accessor", u"type">;
+  // Rows of one type may use the names in any order, more than once or not at all.
+  constexpr Line kRows[] = {
+      u"vxPage.%{component}.%{accessor}((%{type})0); // %{component}\r\n",
+      u"%{type}: 100%%",
+      u"no value",
+  };
+  TextBuilder out;
+  for (const Line& row : kRows) out.format(row, std::u16string(u"acct"), u"setCount", std::u16string_view(u"byte"));
+  EXPECT_EQ(out.text(), u"vxPage.acct.setCount((byte)0); // acct\r\nbyte: 100%no value");
+}
+
 TEST(TextBuilder, LimitRaisesOutOfMemoryAndKeepsTextSoFar) {
   TextBuilder out;
   out.setLimit(5);

@@ -17,6 +17,10 @@ public abstract class VXServerPage implements IPageHost {
     protected IPageGeneration[] _variables;
     protected IPageGeneration[] _tarnObjects;
     protected IControl[] _controls;
+    /** The request's document, session and server objects, which the controls are handed. */
+    protected VXDocumentClass vxDocument;
+    protected VXSessionClass vxSession;
+    protected VXServerClass vxServer;
 
     protected VXServerPage(PageContext context, String pageName, boolean doTrace, VXDocumentClass vxDocument,
             VXSessionClass vxSession, VXServerClass vxServer) {
@@ -38,6 +42,9 @@ public abstract class VXServerPage implements IPageHost {
 
     /** Answers the request by sending the browser to another page with these arguments. */
     public void Redirect(String destination, VXArgClass args) {
+    }
+
+    public void ReportError(String location, String cause, String message) {
     }
 
     public Object getSessionValue(String name) {

@@ -1,0 +1,5 @@
+package BCD;
+
+/** The decimal type of component interfaces. */
+public final class Decimal {
+}

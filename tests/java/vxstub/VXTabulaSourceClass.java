@@ -1,0 +1,7 @@
+package vxstub;
+
+/** Where a Tabula object reads its rows from. */
+public class VXTabulaSourceClass {
+    public VXTabulaSourceClass() {
+    }
+}
