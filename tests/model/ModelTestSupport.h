@@ -74,10 +74,12 @@ inline std::u16string readFixture(const std::string& name, const std::string& fo
   return text;
 }
 
-// The text a collection writes into every section of a target's page, in the
-// order the page generator asks for them, each section's text preceded by the
-// line "## " + the section's name and a line feed, as the fixtures hold it.
-inline std::u16string sectionsText(CServerPageObjectsCollection& collection, ScriptTarget target) {
+// The text a collection (a page collection, or the controls collection) writes
+// into every section of a target's page, in the order the page generator asks
+// for them, each section's text preceded by the line "## " + the section's
+// name and a line feed, as the fixtures hold it.
+template <class Collection>
+std::u16string sectionsText(Collection& collection, ScriptTarget target) {
   struct JspSection {
     const char16_t* name;
     void (JspSections::*write)(TextBuilder&);
