@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Checks the code that vxsp generates for the fixture pages (tests/data/pages,
-# and the pages in legacy encodings and UTF-16 of tests/data/encodings) with
-# the real tools:
+# and the pages in legacy encodings and UTF-16 of tests/data/encodings) and
+# the example pages (examples/) with the real tools:
 #  - every page is built as a JSP page (importing the runtime stubs of
 #    tests/java) and all of them are compiled by Tomcat's JSP compiler in one
 #    run;
 #  - the server JavaScript text of every page must pass `node --check`;
 #  - the link argument code of tests/data/links/every-kind.vxlinks, made by
 #    `vxsp linkargs`, must compile with javac (JSP) and pass `node --check`.
-# A page's object model is the .vxmodel file of the same name, when there is one.
+# A page's object model is the .vxmodel file of the same name beside it, when
+# there is one. Page names must differ between the folders.
 # Checks listed in tests/data/pages/known-faults.txt are expected to fail: they
 # are reported as "known" while they fail and fail the run once they pass.
 #
@@ -97,10 +98,10 @@ jsp_class_name() {
 }
 
 shopt -s nullglob
-# The fixture pages, and one page in each legacy encoding and in UTF-16 (their
-# edited copies and the page whose label is wrong for its bytes are for the
-# page tree tests only).
-pages=(tests/data/pages/*.html)
+# The fixture pages, the example pages, and one page in each legacy encoding
+# and in UTF-16 (their edited copies and the page whose label is wrong for its
+# bytes are for the page tree tests only).
+pages=(tests/data/pages/*.html examples/*.html)
 for page in tests/data/encodings/*.html; do
   [[ "$page" == *.edited.html || "$page" == */wrong-label.html ]] || pages+=("$page")
 done
