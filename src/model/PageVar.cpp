@@ -145,7 +145,14 @@ void CPageVar::writeJavaScriptCreation(TextBuilder& out) const {
   } else {
     out.append(u", BAD CLIENT ACCESS");
   }
-  out.format(u", \"%s\"", value_);
+  // Whatever the type, the value goes between double quotes, unless it
+  // starts with one: then it is already a string literal and goes in as it
+  // stands (as in JSP), since quoting it again would end the literal at once.
+  if (!value_.empty() && value_.front() == u'"') {
+    out.format(u", %s", value_);
+  } else {
+    out.format(u", \"%s\"", value_);
+  }
   if (!sessionName_.empty()) out.format(u", \"%s\"", sessionName_);
   out.append(u");\r\n");
 }

@@ -66,6 +66,8 @@ TEST_F(ControlEmission, JspSectionsInOrderWithHeadingsAndControlArray) {
   }
 }
 
+// Controls without NAME and ID write nothing of their own (what named
+// controls write is in the golden fixtures of js_control_emission_test).
 TEST_F(ControlEmission, JavaScriptSectionHeadingsAndEvents) {
   struct Row {
     const char* section;
@@ -79,7 +81,8 @@ TEST_F(ControlEmission, JavaScriptSectionHeadingsAndEvents) {
       {"save", &JavaScriptSections::jsSave, "\t// controls\r\n"},
       {"control events", &JavaScriptSections::jsControlEvents, "\t// Control events\r\n"},
   };
-  load(kPage);
+  load("<BODY><INPUT VXSERVERSCRIPTABLE TYPE=submit><SELECT VXSERVERSCRIPTABLE></SELECT>"
+       "<A VXSERVERSCRIPTABLE HREF=x.htm></A></BODY>");
   CFormControlList& list = scan(ScriptTarget::JavaScript);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.section);

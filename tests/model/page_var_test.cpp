@@ -112,6 +112,33 @@ TEST(PageVar, JspInitialValueDependsOnType) {
   }
 }
 
+// The server JavaScript initial value goes between double quotes whatever the
+// type, unless it starts with one: then it is a string literal already.
+TEST(PageVar, JavaScriptInitialValueIsQuotedUnlessALiteral) {
+  struct Row {
+    std::u16string_view type;
+    std::u16string_view value;
+    std::u16string_view argument;
+  };
+  const Row rows[] = {
+      {u"String", u"\"ready\"", u", \"ready\""},
+      {u"int", u"\"lit\" + x", u", \"lit\" + x"},  // the type plays no part
+      {u"String", u"ends\"", u", \"ends\"\""},        // only the first character counts
+      {u"String", u"", u", \"\""},
+      {u"int", u"5", u", \"5\""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::visibleText(std::u16string(row.type) + u" / " + std::u16string(row.value)));
+    ComPtr<CPageVarCollection> vars = make<CPageVarCollection>();
+    ASSERT_EQ(vars->add(u"v", row.value, u"page", u"", u"NONE", row.type), S_OK);
+    TextBuilder out;
+    static_cast<const CPageVar&>(vars->at(0)).writeJavaScriptCreation(out);
+    EXPECT_TRUE(sameText(u"\tthis.variables.v = new VXPageVariableClass(\"v\", LIFETIME_PAGE, CLIENT_NONE" +
+                             std::u16string(row.argument) + u");\r\n",
+                         out.text()));
+  }
+}
+
 TEST(PageVar, AddRefusesNameInUseAnywhereInPage) {
   NameRegistry registry;
   ComPtr<CPageParamCollection> params = make<CPageParamCollection>(&registry);
