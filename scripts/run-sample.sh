@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the command-line tool and runs it on the sample order page in
-# examples/: prints its object model as read back and written again, the
-# outline of the page tree and the page's form controls, generates the page's
-# server JavaScript and builds it as a deployable JSP page.
+# Builds the command-line tool and runs it on the sample order form in
+# examples/ (order-form.html with its object model order-form.vxmodel: form
+# controls of every kind, bindings, links with arguments, page events):
+# prints its object model as read back and written again, the outline of the
+# page tree and the page's form controls, generates the page's server
+# JavaScript and builds it as a deployable JSP page.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -19,20 +21,22 @@ if ! { cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
 fi
 vxsp="$build_dir/vxsp"
 
-echo "== vxsp model examples/shop.vxmodel"
-"$vxsp" model examples/shop.vxmodel
+page=examples/order-form.html
+model=examples/order-form.vxmodel
+echo "== vxsp model $model"
+"$vxsp" model "$model"
 echo
-echo "== vxsp tree examples/shop.html"
-"$vxsp" tree examples/shop.html
+echo "== vxsp tree $page"
+"$vxsp" tree "$page"
 echo
-echo "== vxsp controls examples/shop.html"
-"$vxsp" controls examples/shop.html
+echo "== vxsp controls $page"
+"$vxsp" controls "$page"
 echo
-out="$build_dir/shop.generated"
-echo "== vxsp generate --target js --model examples/shop.vxmodel -o $out examples/shop.html"
-"$vxsp" generate --target js --model examples/shop.vxmodel -o "$out" examples/shop.html
+out="$build_dir/order-form.generated"
+echo "== vxsp generate --target js --model $model -o $out $page"
+"$vxsp" generate --target js --model "$model" -o "$out" "$page"
 cat "$out/script.js"
 echo
-echo "== vxsp build --target jsp --model examples/shop.vxmodel -o $build_dir/shop.jsp examples/shop.html"
-"$vxsp" build --target jsp --model examples/shop.vxmodel -o "$build_dir/shop.jsp" examples/shop.html
-echo "wrote $build_dir/shop.jsp ($(wc -l <"$build_dir/shop.jsp") lines)"
+echo "== vxsp build --target jsp --model $model -o $build_dir/order-form.jsp $page"
+"$vxsp" build --target jsp --model "$model" -o "$build_dir/order-form.jsp" "$page"
+echo "wrote $build_dir/order-form.jsp ($(wc -l <"$build_dir/order-form.jsp") lines)"
