@@ -93,20 +93,53 @@ inline std::string legacyMarkupPages(std::size_t bytes) {
   return out;
 }
 
-// One server-scriptable control of a kind that depends on `i`: text fields,
-// check boxes, text areas, lists, buttons, radio buttons in groups of two and links.
+// One server-scriptable control of a kind that depends on `i`, cycling through
+// every kind with the attributes that make it write most: text fields with a
+// binding and event handlers, hidden and password fields, check boxes, radio
+// buttons in groups of two, images, file fields, submit buttons with a client
+// script and a server action, BUTTON tags, text areas, lists, links with
+// arguments, and static texts and Tabula objects with events.
 inline void appendControl(std::string& html, std::int64_t i) {
   const std::string n = std::to_string(i);
-  switch (i % 7) {
-    case 0: html += "<input type=text name=t" + n + " value='v" + n + "' VXSERVERSCRIPTABLE>\n"; break;
-    case 1: html += "<input type=checkbox name=c" + n + " checked VXSERVERSCRIPTABLE>\n"; break;
-    case 2: html += "<textarea name=a" + n + " VXSERVERSCRIPTABLE>text " + n + "</textarea>\n"; break;
-    case 3:
-      html += "<select name=s" + n + " VXSERVERSCRIPTABLE><option value=1>one<option value=2 selected>two</select>\n";
+  switch (i % 14) {
+    case 0:
+      html += "<input type=text name=t" + n + " value='v" + n +
+              "' VXBINDCOMPONENT='<Page Variable>' VXBINDATTRIBUTE=total Validate='return sNewValue.length() > 0;'"
+              " ItemChanged='changed = true;' VXSERVERSCRIPTABLE>\n";
       break;
-    case 4: html += "<input type=submit name=b" + n + " value=Go onclick='check()' VXSERVERSCRIPTABLE>\n"; break;
+    case 1: html += "<input type=hidden name=h" + n + " value='" + n + "' VXSERVERSCRIPTABLE>\n"; break;
+    case 2:
+      html += "<input type=password name=p" + n + " VXBINDCOMPONENT=acct VXBINDATTRIBUTE=Pin VXSERVERSCRIPTABLE>\n";
+      break;
+    case 3: html += "<input type=checkbox name=c" + n + " checked VXSERVERSCRIPTABLE>\n"; break;
+    case 4:
     case 5: html += "<input type=radio name=r" + std::to_string(i / 2) + " value=" + n + " VXSERVERSCRIPTABLE>\n"; break;
-    case 6: html += "<a href='next.jsp?i=" + n + "' name=l" + n + " VXSERVERSCRIPTABLE>next</a>\n"; break;
+    case 6: html += "<input type=image name=i" + n + " src='img/" + n + ".gif' VXSERVERSCRIPTABLE>\n"; break;
+    case 7: html += "<input type=file name=f" + n + " VXSERVERSCRIPTABLE>\n"; break;
+    case 8:
+      html += "<input type=submit name=b" + n + " value=Go onclick=\"if (!confirm('Sure?'))\r\n  return false;\"" +
+              " ServerAction='saved = true;' VXSERVERSCRIPTABLE>\n";
+      break;
+    case 9: html += "<button name=u" + n + " VXSERVERSCRIPTABLE>Help</button>\n"; break;
+    case 10: html += "<textarea name=a" + n + " VXSERVERSCRIPTABLE>text \"" + n + "\"\nmore</textarea>\n"; break;
+    case 11:
+      html += "<select name=s" + n +
+              " ItemChanged='refresh();' VXSERVERSCRIPTABLE><option value=1>one<option value=2 selected>two</select>\n";
+      break;
+    case 12:
+      html += "<a href='next.jsp?i=" + n + "' name=l" + n + " VXLINKARGS=\"('id''C''" + n +
+              "')('user''S''uid')('qty''T''t0')\" VXSERVERSCRIPTABLE>next</a>\n";
+      break;
+    default:  // 13: a static text object or a Tabula object, by turns
+      if (i % 28 == 13) {
+        html += "<object classid='clsid:A5A5B607-0000-4F8F-8F8F-EE26883CAA52' name=x" + n + " VXTEXT='" + n +
+                "' ServerAction='clicked();' VXSERVERSCRIPTABLE></object>\n";
+      } else {
+        html += "<object classid='clsid:A5A59498-0000-4F8E-AD9F-5CABEF2002A3' name=g" + n +
+                " Create='return new VXWebTabulaClass(name);' AfterRetrieve='rows = numRows;'"
+                " VXSERVERSCRIPTABLE></object>\n";
+      }
+      break;
   }
 }
 

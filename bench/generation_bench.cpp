@@ -1,5 +1,5 @@
 // Growth of page generation with the page: GenerateJSP and GenerateJavaScript
-// over pages of N server-scriptable controls and over models of N objects
+// over pages of N server-scriptable controls of every kind and over models of N objects
 // (the 10,000 case should take at most 12 times the 1,000 case), and
 // generation on a page of a few MB beside parsing plus writing that page.
 //   vxbench --benchmark_filter=Generate
@@ -15,11 +15,19 @@
 #include "BenchPages.h"
 #include "control/ServerPageCtrl.h"
 #include "host/PageServices.h"
+#include "module/ModuleClasses.h"
 
 namespace vx {
 namespace {
 
 enum class Target { Jsp, JavaScript };
+
+// The editor's element and node classes, and the module's classes (a link
+// creates its argument collection by class identifier).
+void registerClasses() {
+  registerHostClasses();
+  registerServerPageClasses();
+}
 
 void generate(CVXServerPageCtrl& control, const PageServices& page, Target target) {
   HRESULT hr;
@@ -50,7 +58,7 @@ void runGeneration(benchmark::State& state, CVXServerPageCtrl& control, const st
 }
 
 void BM_GenerateWithControls(benchmark::State& state, Target target) {
-  registerHostClasses();
+  registerClasses();
   ComPtr<CVXServerPageCtrl> control = make<CVXServerPageCtrl>();
   runGeneration(state, *control, bench::pageWithControls(state.range(0)), target);
 }
@@ -60,7 +68,7 @@ BENCHMARK_CAPTURE(BM_GenerateWithControls, JavaScript, Target::JavaScript)
     ->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 void BM_GenerateWithModel(benchmark::State& state, Target target) {
-  registerHostClasses();
+  registerClasses();
   ComPtr<CVXServerPageCtrl> control = controlWithModel(state.range(0));
   runGeneration(state, *control, "<html><body><p>model</p></body></html>", target);
 }
@@ -69,7 +77,7 @@ BENCHMARK_CAPTURE(BM_GenerateWithModel, JavaScript, Target::JavaScript)
     ->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 void BM_GenerateOnLargePage(benchmark::State& state, Target target) {
-  registerHostClasses();
+  registerClasses();
   ComPtr<CVXServerPageCtrl> control = make<CVXServerPageCtrl>();
   const std::string html = bench::largePageWithControls(state.range(0));
   runGeneration(state, *control, html, target);
