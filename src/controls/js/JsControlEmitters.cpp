@@ -20,7 +20,6 @@ namespace vx {
 namespace {
 
 constexpr std::u16string_view kServerActionEvent = u"ServerAction";
-constexpr std::int32_t kTextNodeKind = 5;
 
 // The control name; empty for a control without one (whose kind is Unknown,
 // so that only the frame sees it, and the frame writes nothing for it).
@@ -40,10 +39,10 @@ std::u16string escapedValue(const ControlSite& site) {
 }
 
 // One event function, when the tag has the event's attribute: the handler's
-// script as it stands, inside a function named after the control; the
-// attribute is then removed from the tag.
-void writeEventFunction(TextBuilder& out, const ControlSite& site, const ControlEvent& event,
-                        const std::optional<std::u16string>& script) {
+// script (as the scan read it) as it stands, inside a function named after
+// the control; the attribute is then removed from the tag.
+void writeEventFunction(TextBuilder& out, const ControlSite& site, const ControlEvent& event) {
+  const std::u16string* script = site.control.attributes.event(event.attribute);
   if (!script) return;
   const std::u16string_view name = nameOf(site);
   out.format(u"function %s_%s { // {{ EVENT(\"%s\",\"%s\")\r\n", name, event.signature, name, event.attribute);
@@ -54,9 +53,7 @@ void writeEventFunction(TextBuilder& out, const ControlSite& site, const Control
 
 // The event functions of every event of the control's kind, in table order.
 void writeEventFunctions(TextBuilder& out, const ControlSite& site) {
-  for (const ControlEvent& event : controlKindInfo(site.control.kind).jsEvents) {
-    writeEventFunction(out, site, event, readAttribute(*site.control.element, event.attribute));
-  }
+  for (const ControlEvent& event : controlKindInfo(site.control.kind).jsEvents) writeEventFunction(out, site, event);
 }
 
 // Statements that write the button's client click script into the page as a
@@ -163,9 +160,10 @@ class JsInputEmitter : public JsNamedControlEmitter {
     const auto& type = site.control.attributes.type;
     const bool submit = type && equalsNoCase(*type, u"submit");
     for (const ControlEvent& event : controlKindInfo(site.control.kind).jsEvents) {
-      const std::optional<std::u16string> script = readAttribute(*site.control.element, event.attribute);
-      if (event.attribute == kServerActionEvent && (submit || script)) writeClickHandling(out, site);
-      writeEventFunction(out, site, event, script);
+      if (event.attribute == kServerActionEvent && (submit || site.control.attributes.event(event.attribute))) {
+        writeClickHandling(out, site);
+      }
+      writeEventFunction(out, site, event);
     }
   }
 };
@@ -212,15 +210,8 @@ class JsButtonEmitter final : public RewritingEmitter<JsNamedControlEmitter, &Ta
 // TEXTAREA: its text is that of its direct text children, joined.
 class JsTextAreaEmitter final : public RewritingEmitter<JsNamedControlEmitter, &TagRewriter::textArea> {
   void creation(TextBuilder& out, const ControlSite& site) const override {
-    std::u16string text;
-    for (ComPtr<IHTMLNode> child = firstChildOf(*site.control.node); child; child = nextSiblingOf(*child)) {
-      const ComPtr<IHTMLElement> element = elementOf(*child);
-      std::int32_t kind = 0;
-      BStr childText;
-      if (!element || failed(element->GetKind(&kind)) || kind != kTextNodeKind) continue;
-      if (succeeded(element->GetText(&childText))) text.append(childText.view());
-    }
-    out.format(u"new %s(\"%s\", \"%s\", %s)", jsClassOf(site), nameOf(site), escapeStringLiteral(text),
+    out.format(u"new %s(\"%s\", \"%s\", %s)", jsClassOf(site), nameOf(site),
+               escapeStringLiteral(textOfTextChildren(*site.control.node)),
                site.control.attributes.readOnly ? u"true" : u"false");
   }
   void events(TextBuilder& out, const ControlSite& site) const override { writeEventFunctions(out, site); }
@@ -231,13 +222,8 @@ class JsTextAreaEmitter final : public RewritingEmitter<JsNamedControlEmitter, &
 // the last selected one has no VALUE.
 class JsSelectEmitter final : public RewritingEmitter<JsNamedControlEmitter, &TagRewriter::select> {
   void creation(TextBuilder& out, const ControlSite& site) const override {
-    std::optional<std::u16string> value;
-    for (ComPtr<IHTMLNode> child = firstChildOf(*site.control.node); child; child = nextSiblingOf(*child)) {
-      const ComPtr<IHTMLElement> option = elementOf(*child);
-      if (option && hasAttribute(*option, u"SELECTED") != 0) value = readAttribute(*option, u"VALUE");
-    }
-    out.format(u"new %s(\"%s\", \"%s\")", jsClassOf(site), nameOf(site),
-               value ? escapeStringLiteral(*value) : std::u16string());
+    const std::optional<std::u16string> value = selectedOptionValue(*site.control.node, SelectedOption::Last);
+    out.format(u"new %s(\"%s\", \"%s\")", jsClassOf(site), nameOf(site), escapeStringLiteral(value.value_or(u"")));
   }
   void events(TextBuilder& out, const ControlSite& site) const override { writeEventFunctions(out, site); }
 };
@@ -280,14 +266,13 @@ class JsStaticTextEmitter final : public RewritingEmitter<JsNamedControlEmitter,
     tag.SetAttribute(BStr(formatted(u"<!--IF EXPR=\"!%s.enabled\" -->style=\"COLOR: gray\"<!--ENDIF-->", name)),
                      BStr());
     const ControlEvent& serverAction = controlKindInfo(site.control.kind).jsEvents.front();
-    const std::optional<std::u16string> script = readAttribute(tag, serverAction.attribute);
-    if (script) {
+    if (site.control.attributes.event(serverAction.attribute)) {
       tag.SetAttribute(
           BStr(formatted(u"<!--IF EXPR=\"%s.enabled\" -->OnClick=\"vxPage.ButtonPress('%s');\"<!--ENDIF-->", name,
                          name)),
           BStr());
     }
-    writeEventFunction(out, site, serverAction, script);
+    writeEventFunction(out, site, serverAction);
   }
 };
 
