@@ -167,4 +167,20 @@ inline std::string largePageWithControls(std::int64_t megabytes) {
   return html;
 }
 
+// About `megabytes` MB of a form full of controls: every row of a table holds
+// a label and one server-scriptable control, the kinds in turn as
+// appendControl cycles through them.
+inline std::string pageFullOfControls(std::int64_t megabytes) {
+  const std::size_t target = static_cast<std::size_t>(megabytes) << 20;
+  std::string html = "<!DOCTYPE html>\n<html><head><title>Order</title></head>\n<body FirstTime='return true;'>\n"
+                     "<form method=post><table>\n";
+  for (std::int64_t i = 0; html.size() < target; ++i) {
+    html += "<tr><td class=label>Field " + std::to_string(i) + "</td><td>";
+    appendControl(html, i);
+    html += "</td></tr>\n";
+  }
+  html += "</table></form>\n</body></html>\n";
+  return html;
+}
+
 }  // namespace vx::bench

@@ -1,7 +1,8 @@
 // Growth of page generation with the page: GenerateJSP and GenerateJavaScript
 // over pages of N server-scriptable controls of every kind and over models of N objects
 // (the 10,000 case should take at most 12 times the 1,000 case), and
-// generation on a page of a few MB beside parsing plus writing that page.
+// generation on pages of a few MB beside parsing plus writing the same page
+// (the goal: no longer).
 //   vxbench --benchmark_filter=Generate
 // Generation edits the page tree, so every iteration gets a freshly parsed
 // page; the parse is not timed.
@@ -76,20 +77,35 @@ BENCHMARK_CAPTURE(BM_GenerateWithModel, Jsp, Target::Jsp)->Arg(1'000)->Arg(10'00
 BENCHMARK_CAPTURE(BM_GenerateWithModel, JavaScript, Target::JavaScript)
     ->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
-void BM_GenerateOnLargePage(benchmark::State& state, Target target) {
+// The few-MB pages: ordinary markup with a control every 50 rows, and a form
+// full of controls (one every ~190 bytes, as dense as examples/order-form.html).
+enum class LargePage { SparseControls, FullOfControls };
+
+std::string largePage(LargePage kind, std::int64_t megabytes) {
+  return kind == LargePage::SparseControls ? bench::largePageWithControls(megabytes)
+                                           : bench::pageFullOfControls(megabytes);
+}
+
+void BM_GenerateOnLargePage(benchmark::State& state, LargePage kind, Target target) {
   registerClasses();
   ComPtr<CVXServerPageCtrl> control = make<CVXServerPageCtrl>();
-  const std::string html = bench::largePageWithControls(state.range(0));
+  const std::string html = largePage(kind, state.range(0));
   runGeneration(state, *control, html, target);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(html.size()));
 }
-BENCHMARK_CAPTURE(BM_GenerateOnLargePage, Jsp, Target::Jsp)->Arg(4)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GenerateOnLargePage, JavaScript, Target::JavaScript)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GenerateOnLargePage, SparseJsp, LargePage::SparseControls, Target::Jsp)
+    ->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GenerateOnLargePage, SparseJavaScript, LargePage::SparseControls, Target::JavaScript)
+    ->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GenerateOnLargePage, FullJsp, LargePage::FullOfControls, Target::Jsp)
+    ->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GenerateOnLargePage, FullJavaScript, LargePage::FullOfControls, Target::JavaScript)
+    ->Arg(4)->Unit(benchmark::kMillisecond);
 
 // What the editor spends on the same page anyway: reading it into the tree
 // and writing it back.
-void BM_ParseAndWriteLargePage(benchmark::State& state) {
-  const std::string html = bench::largePageWithControls(state.range(0));
+void BM_ParseAndWriteLargePage(benchmark::State& state, LargePage kind) {
+  const std::string html = largePage(kind, state.range(0));
   for (auto _ : state) {
     PageServices page = makePageServices(html, u"bench.jsp");
     std::string written = page.html();
@@ -97,7 +113,8 @@ void BM_ParseAndWriteLargePage(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(html.size()));
 }
-BENCHMARK(BM_ParseAndWriteLargePage)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseAndWriteLargePage, Sparse, LargePage::SparseControls)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseAndWriteLargePage, Full, LargePage::FullOfControls)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vx

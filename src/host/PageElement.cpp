@@ -148,7 +148,10 @@ HRESULT CPageElement::SetTagDefinition(ITagDefinition* definition) noexcept {
 HRESULT CPageElement::HasAttribute(const BStr& name, std::int32_t* present) noexcept {
   if (!present) return E_POINTER;
   return guarded(IHTMLElement::iid, [&] {
-    *present = attribute(name.view()) ? 1 : 0;
+    // Only presence counts, so the value is not decoded.
+    *present = (document_ ? node_.hasAttribute(document_->encode(name.view())) : attribute(name.view()).has_value())
+                   ? 1
+                   : 0;
     return S_OK;
   });
 }

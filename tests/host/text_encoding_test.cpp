@@ -2,6 +2,7 @@
 
 #include "host/TextCodec.h"
 #include "host/TextEncoding.h"
+#include "host/Utf16Text.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,28 @@ TEST(TextCodec, WritesWhatTheEncodingCannotHoldAsAFallback) {
     TextCodec codec(row.encoding);
     EXPECT_TRUE(sameBytes(row.bytes, codec.encode(row.text, row.fallback)));
   }
+}
+
+// The conversions copy a leading ASCII run directly; what follows it must
+// still be converted, repaired where it is not valid.
+TEST(Utf16Text, ConvertsWhatFollowsALeadingAsciiRun) {
+  const struct {
+    std::u16string utf16;
+    std::string utf8;
+  } rows[] = {
+      {u"", ""},
+      {u"VXSERVERSCRIPTABLE", "VXSERVERSCRIPTABLE"},
+      {u"caf\u00e9 \u20ac", "caf\xC3\xA9 \xE2\x82\xAC"},
+      {u"\u00e9a", "\xC3\xA9" "a"},
+      {u"x\U0001F600y", "x\xF0\x9F\x98\x80y"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(utf8FromUtf16(row.utf16), row.utf8);
+    EXPECT_EQ(utf16FromUtf8(row.utf8), row.utf16);
+  }
+  // An unpaired surrogate and a broken sequence after ASCII become U+FFFD.
+  EXPECT_EQ(utf8FromUtf16(std::u16string(u"ab") + char16_t(0xD800) + u"c"), "ab\xEF\xBF\xBD" "c");
+  EXPECT_EQ(utf16FromUtf8("ab\xC3(c"), u"ab\uFFFD(c");
 }
 
 }  // namespace
