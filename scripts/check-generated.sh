@@ -10,8 +10,6 @@
 #    `vxsp linkargs`, must compile with javac (JSP) and pass `node --check`.
 # A page's object model is the .vxmodel file of the same name beside it, when
 # there is one. Page names must differ between the folders.
-# Checks listed in tests/data/pages/known-faults.txt are expected to fail: they
-# are reported as "known" while they fail and fail the run once they pass.
 #
 # Usage: scripts/check-generated.sh [PATH-TO-VXSP]
 # Without a path, vxsp is built in $VX_BUILD_DIR (default build/).
@@ -43,37 +41,14 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/stubs" "$work/webapp" "$work/jsp-classes" "$work/js" "$work/logs"
 
-# Known faults: check name -> reason.
-declare -A known_faults=()
-if [[ -f tests/data/pages/known-faults.txt ]]; then
-  while read -r check reason; do
-    [[ -z "$check" || "$check" == \#* ]] && continue
-    known_faults["$check"]="$reason"
-  done <tests/data/pages/known-faults.txt
-fi
-declare -A seen_checks=()
-
 failures=0
-known=0
 show_log() { if [[ -n "${1:-}" && -s "$1" ]]; then sed 's/^/      /' "$1" | head -n 40; fi; }
 fail() {  # check name, reason, log file (optional)
-  seen_checks["$1"]=1
-  if [[ -n "${known_faults[$1]+set}" ]]; then
-    known=$((known + 1))
-    echo "known $1: ${known_faults[$1]}"
-    return
-  fi
   failures=$((failures + 1))
   echo "FAIL  $1: $2"
   show_log "${3:-}"
 }
 pass() {  # check name, what passed
-  seen_checks["$1"]=1
-  if [[ -n "${known_faults[$1]+set}" ]]; then
-    failures=$((failures + 1))
-    echo "FAIL  $1: passed ($2) but is listed in known-faults.txt; take it off the list"
-    return
-  fi
   echo "ok    $1 ($2)"
 }
 
@@ -226,13 +201,6 @@ check_link_args() {  # list name (tests/data/links/NAME.vxlinks)
 }
 check_link_args every-kind
 
-for check in "${!known_faults[@]}"; do
-  if [[ -z "${seen_checks[$check]+set}" ]]; then
-    failures=$((failures + 1))
-    echo "FAIL  $check: listed in known-faults.txt but no such check ran"
-  fi
-done
-
 echo "check-generated: ${#jsp_pages[@]} JSP pages built for the JSP compiler, $js_checked server JavaScript" \
-     "texts checked, $links_checked link argument list checked in both targets; $failures failures, $known known faults"
+     "texts checked, $links_checked link argument list checked in both targets; $failures failures"
 ((failures == 0))
