@@ -1,5 +1,7 @@
 #include "host/HtmlNodeStore.h"
 
+#include <utility>
+
 #include "host/HtmlTagScanner.h"
 
 namespace vx {
@@ -183,13 +185,14 @@ std::vector<AttributeRecord> HtmlNodeStore::currentAttributes(std::uint32_t node
 EditedStartTag& HtmlNodeStore::startTagForEdit(std::uint32_t node) {
   NodeEdits& edited = editsOf(node);
   if (edited.startTag) return *edited.startTag;
-  EditedStartTag& startTag = edited.startTag.emplace();
-  if (hasFlag(node, kNodeCreated)) return startTag;
-  startTag.tagTail = visitParsedAttributes(node, [&](const AttributeRecord& attribute) {
-    startTag.attributes.push_back(attribute);
-    return false;
-  });
-  return startTag;
+  EditedStartTag startTag;  // filled whole before it replaces the parsed tag
+  if (!hasFlag(node, kNodeCreated)) {
+    startTag.tagTail = visitParsedAttributes(node, [&](const AttributeRecord& attribute) {
+      startTag.attributes.push_back(attribute);
+      return false;
+    });
+  }
+  return edited.startTag.emplace(std::move(startTag));
 }
 
 }  // namespace vx
