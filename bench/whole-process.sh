@@ -13,6 +13,8 @@
 # every 50th row.
 #
 # Usage: bench/whole-process.sh [RUNS]    (default 5; the median is shown)
+# With VX_BASELINE_VXSP=PATH, another vxsp (an older build, say) is measured
+# on the same pages in the same run, one row below each of ours.
 # Builds in build-release/ (Release). Wall time is taken around each run,
 # peak memory is the kernel's maximum resident set size of the process
 # (/usr/bin/time -f %M). Nothing else should run on the machine meanwhile.
@@ -67,16 +69,22 @@ gumbo() {
 mb() { echo "scale=1; $1 / 1000000" | bc -l; }
 
 printf '%-24s %8s  %22s  %18s  %14s  %6s\n' page "size MB" "vxsp tree --html MB/s" "peak MB (x size)" "gumbo MB/s" "ratio"
+tools=("$vxsp")
+[[ -n "${VX_BASELINE_VXSP:-}" ]] && tools+=("$VX_BASELINE_VXSP")
 for page in generated real; do
   file="$work/$page.html"
   [[ -s "$file" ]] || continue
   size=$(stat -c %s "$file")
-  read -r seconds peak < <(measure "$vxsp" tree --html "$file")
-  ours=$(echo "$size / $seconds / 1000000" | bc -l)
   theirs=$(gumbo "$file")
-  printf '%-24s %8.1f  %22.1f  %10.1f (%4.2fx)  %14s  %6.1f\n' "$page" "$(mb "$size")" "$ours" \
-    "$(echo "$peak * 1024 / 1000000" | bc -l)" "$(echo "$peak * 1024 / $size" | bc -l)" "$theirs" \
-    "$(echo "$ours / $theirs" | bc -l)"
+  for tool in "${tools[@]}"; do
+    label=$page
+    [[ "$tool" == "$vxsp" ]] || label="$page (baseline)"
+    read -r seconds peak < <(measure "$tool" tree --html "$file")
+    ours=$(echo "$size / $seconds / 1000000" | bc -l)
+    printf '%-24s %8.1f  %22.1f  %10.1f (%4.2fx)  %14s  %6.1f\n' "$label" "$(mb "$size")" "$ours" \
+      "$(echo "$peak * 1024 / 1000000" | bc -l)" "$(echo "$peak * 1024 / $size" | bc -l)" "$theirs" \
+      "$(echo "$ours / $theirs" | bc -l)"
+  done
 done
 
 echo

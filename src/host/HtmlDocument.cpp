@@ -1,8 +1,9 @@
 #include "host/HtmlDocument.h"
 
-#include "host/HtmlNodeStore.h"
-
 #include <algorithm>
+
+#include "host/HtmlNodeStore.h"
+#include "host/HtmlTagScanner.h"
 
 namespace vx {
 namespace {
@@ -16,32 +17,46 @@ bool isTextLikeKind(int kind) noexcept {
 // hidden nodes and their content, until visit returns true.
 template <class Visit>
 void visitInDocumentOrder(const HtmlNodeStore& store, Visit visit) {
-  std::uint32_t current = store.nodes[kRootNode].firstChild;
+  std::uint32_t current = store.firstChild(kRootNode);
   while (current != kNoNode) {
-    const NodeRecord& node = store.nodes[current];
-    if (!(node.flags & kNodeHidden)) {
+    if (!store.hasFlag(current, kNodeHidden)) {
       if (visit(current)) return;
-      if (node.firstChild != kNoNode) {
-        current = node.firstChild;
+      const std::uint32_t child = store.firstChild(current);
+      if (child != kNoNode) {
+        current = child;
         continue;
       }
     }
-    while (current != kRootNode && store.nodes[current].nextSibling == kNoNode) current = store.nodes[current].parent;
-    current = current == kRootNode ? kNoNode : store.nodes[current].nextSibling;
+    std::uint32_t next = store.nextSibling(current);
+    while (next == kNoNode && current != kRootNode) {
+      current = store.parent(current);
+      if (current != kRootNode) next = store.nextSibling(current);
+    }
+    current = next;
   }
 }
 
-// Index of the first attribute of that name among the node's, or kNotFound.
-constexpr std::uint32_t kNoAttribute = 0xFFFFFFFFu;
+bool sameName(const HtmlNodeStore& store, const AttributeRecord& attribute, std::string_view name) noexcept {
+  return !(attribute.flags & kAttributeRemoved) && equalsIgnoringAsciiCase(store.text(attribute.name), name);
+}
 
-std::uint32_t findAttribute(const HtmlNodeStore& store, const NodeRecord& node, std::string_view name) noexcept {
-  for (std::uint32_t i = 0; i < node.attributeCount; ++i) {
-    const AttributeRecord& attribute = store.attributes[node.firstAttribute + i];
-    if (!(attribute.flags & kAttributeRemoved) && equalsIgnoringAsciiCase(store.text(attribute.name), name)) {
-      return node.firstAttribute + i;
+// The first attribute of that name among the element's, as it stands.
+std::optional<AttributeRecord> findAttribute(const HtmlNodeStore& store, std::uint32_t node,
+                                             std::string_view name) noexcept {
+  if (store.kind(node) != kElementKind) return std::nullopt;
+  if (const NodeEdits* edited = store.findEdits(node); edited && edited->startTag) {
+    for (const AttributeRecord& attribute : edited->startTag->attributes) {
+      if (sameName(store, attribute, name)) return attribute;
     }
+    return std::nullopt;
   }
-  return kNoAttribute;
+  if (store.hasFlag(node, kNodeCreated)) return std::nullopt;
+  std::optional<AttributeRecord> found;
+  store.visitParsedAttributes(node, [&](const AttributeRecord& attribute) {
+    if (sameName(store, attribute, name)) found = attribute;
+    return found.has_value();
+  });
+  return found;
 }
 
 }  // namespace
@@ -54,40 +69,34 @@ HtmlNode HtmlNode::handle(std::uint32_t index) const noexcept {
 
 NodeKind HtmlNode::kind() const noexcept {
   if (!store_) return NodeKind::None;
-  const NodeRecord& node = store_->nodes[index_];
-  if (node.flags & kNodeHidden) return NodeKind::Hidden;
-  return static_cast<NodeKind>(node.kind);
+  if (store_->hasFlag(index_, kNodeHidden)) return NodeKind::Hidden;
+  return static_cast<NodeKind>(store_->kind(index_));
 }
 
 std::string_view HtmlNode::tagName() const noexcept {
-  if (!store_) return {};
-  const NodeRecord& node = store_->nodes[index_];
-  return node.kind == kElementKind ? store_->text(node.name) : std::string_view();
+  if (!store_ || store_->kind(index_) != kElementKind) return {};
+  return store_->text(store_->nameSpan(index_));
 }
 
 std::string_view HtmlNode::text() const noexcept {
-  if (!store_) return {};
-  const NodeRecord& node = store_->nodes[index_];
-  return isTextLikeKind(node.kind) ? store_->text(node.token) : std::string_view();
+  if (!store_ || !isTextLikeKind(store_->kind(index_))) return {};
+  return store_->text(store_->textSpan(index_));
 }
 
 std::optional<std::string_view> HtmlNode::attribute(std::string_view name) const noexcept {
   if (!store_) return std::nullopt;
-  const std::uint32_t found = findAttribute(*store_, store_->nodes[index_], name);
-  if (found == kNoAttribute) return std::nullopt;
-  const AttributeRecord& attribute = store_->attributes[found];
-  if (attribute.flags & kAttributeBare) return std::string_view();
-  return store_->text(attribute.value);
+  const std::optional<AttributeRecord> found = findAttribute(*store_, index_, name);
+  if (!found) return std::nullopt;
+  if (found->flags & kAttributeBare) return std::string_view();
+  return store_->text(found->value);
 }
 
 bool HtmlNode::hasAttribute(std::string_view name) const noexcept { return attribute(name).has_value(); }
 
 std::vector<HtmlAttribute> HtmlNode::attributes() const {
   std::vector<HtmlAttribute> result;
-  if (!store_) return result;
-  const NodeRecord& node = store_->nodes[index_];
-  for (std::uint32_t i = 0; i < node.attributeCount; ++i) {
-    const AttributeRecord& attribute = store_->attributes[node.firstAttribute + i];
+  if (!store_ || store_->kind(index_) != kElementKind) return result;
+  for (const AttributeRecord& attribute : store_->currentAttributes(index_)) {
     if (attribute.flags & kAttributeRemoved) continue;
     HtmlAttribute item{store_->text(attribute.name), std::nullopt};
     if (!(attribute.flags & kAttributeBare)) item.value = store_->text(attribute.value);
@@ -96,127 +105,107 @@ std::vector<HtmlAttribute> HtmlNode::attributes() const {
   return result;
 }
 
-HtmlNode HtmlNode::parent() const noexcept { return store_ ? handle(store_->nodes[index_].parent) : HtmlNode(); }
+HtmlNode HtmlNode::parent() const noexcept { return store_ ? handle(store_->parent(index_)) : HtmlNode(); }
 
-HtmlNode HtmlNode::firstChild() const noexcept {
-  return store_ ? handle(store_->nodes[index_].firstChild) : HtmlNode();
-}
+HtmlNode HtmlNode::firstChild() const noexcept { return store_ ? handle(store_->firstChild(index_)) : HtmlNode(); }
 
 HtmlNode HtmlNode::lastChild() const noexcept { return store_ ? handle(store_->lastChild(index_)) : HtmlNode(); }
 
-HtmlNode HtmlNode::nextSibling() const noexcept {
-  return store_ ? handle(store_->nodes[index_].nextSibling) : HtmlNode();
-}
+HtmlNode HtmlNode::nextSibling() const noexcept { return store_ ? handle(store_->nextSibling(index_)) : HtmlNode(); }
 
 HtmlNode HtmlNode::previousSibling() const noexcept {
-  if (!store_) return HtmlNode();
-  const NodeRecord& node = store_->nodes[index_];
-  if (node.parent == kNoNode || store_->nodes[node.parent].firstChild == index_) return HtmlNode();
-  return handle(node.previousSibling);
+  return store_ ? handle(store_->previousSibling(index_)) : HtmlNode();
 }
 
 bool HtmlNode::setKind(NodeKind kind) noexcept {
   if (!store_ || index_ == kRootNode) return false;
-  NodeRecord& node = store_->nodes[index_];
   const int wanted = static_cast<int>(kind);
   if (wanted == kHiddenKind) {
-    node.flags |= kNodeHidden;
+    store_->setFlag(index_, kNodeHidden);
     return true;
   }
-  if (wanted != node.kind && !(isTextLikeKind(wanted) && isTextLikeKind(node.kind))) return false;
-  node.kind = static_cast<std::uint8_t>(wanted);
-  node.flags &= static_cast<std::uint8_t>(~kNodeHidden);
+  const int current = store_->kind(index_);
+  if (wanted != current && !(isTextLikeKind(wanted) && isTextLikeKind(current))) return false;
+  store_->infos[index_].kind = static_cast<std::uint8_t>(wanted);
+  store_->setFlag(index_, kNodeHidden, false);
   return true;
 }
 
 bool HtmlNode::setText(std::string_view text) {
   if (!store_) return false;
-  if (!isTextLikeKind(store_->nodes[index_].kind)) return false;
+  if (!isTextLikeKind(store_->kind(index_))) return false;
   const TextSpan span = store_->addEdit(text);
-  store_->nodes[index_].token = span;
+  store_->editsOf(index_).text = span;
   return true;
 }
 
 bool HtmlNode::setTagName(std::string_view name) {
-  if (!store_ || name.empty() || store_->nodes[index_].kind != kElementKind) return false;
-  const TextSpan span = store_->addEdit(name);
-  NodeRecord& node = store_->nodes[index_];
-  node.name = span;
-  node.tag = lookupHtmlTag(name);
-  node.flags |= kNodeRenamed | kNodeStartTagEdited;
+  if (!store_ || name.empty() || store_->kind(index_) != kElementKind) return false;
+  HtmlNodeStore& store = *store_;
+  store.startTagForEdit(index_);  // the start tag is written anew from now on
+  const TextSpan span = store.addEdit(name);
+  store.editsOf(index_).name = span;
+  store.setFlag(index_, kNodeVoid, hasTagProperty(lookupHtmlTag(name), kVoidTag));
   return true;
 }
 
 bool HtmlNode::setAttribute(std::string_view name, std::optional<std::string_view> value) {
-  if (!store_ || name.empty() || store_->nodes[index_].kind != kElementKind) return false;
+  if (!store_ || name.empty() || store_->kind(index_) != kElementKind) return false;
   HtmlNodeStore& store = *store_;
-  const std::uint32_t found = findAttribute(store, store.nodes[index_], name);
-  if (found != kNoAttribute) {
-    AttributeRecord& existing = store.attributes[found];
-    const bool wasBare = (existing.flags & kAttributeBare) != 0;
-    if (wasBare == !value && (!value || store.text(existing.value) == *value)) return true;  // nothing changes
-    const TextSpan span = value ? store.addEdit(*value) : TextSpan{};
-    AttributeRecord& attribute = store.attributes[found];
-    attribute.value = span;
+  if (const std::optional<AttributeRecord> found = findAttribute(store, index_, name)) {
+    const bool wasBare = (found->flags & kAttributeBare) != 0;
+    if (wasBare == !value && (!value || store.text(found->value) == *value)) return true;  // nothing changes
+  }
+  EditedStartTag& startTag = store.startTagForEdit(index_);
+  for (AttributeRecord& attribute : startTag.attributes) {
+    if (!sameName(store, attribute, name)) continue;
+    attribute.value = value ? store.addEdit(*value) : TextSpan{};
     attribute.flags = static_cast<std::uint8_t>((attribute.flags & ~kAttributeBare) | (value ? 0 : kAttributeBare));
     if (!(attribute.flags & kAttributeCreated)) attribute.flags |= kAttributeChanged;
-    store.nodes[index_].flags |= kNodeStartTagEdited;
     return true;
-  }
-
-  // A new attribute goes after the node's others; their records must end the
-  // array for that, so they move there first when they do not.
-  NodeRecord& node = store.nodes[index_];
-  if (node.attributeCount == 0) {
-    node.firstAttribute = static_cast<std::uint32_t>(store.attributes.size());
-  } else if (node.firstAttribute + node.attributeCount != store.attributes.size()) {
-    const std::uint32_t first = node.firstAttribute;
-    store.attributes.reserve(store.attributes.size() + node.attributeCount + 1);
-    node.firstAttribute = static_cast<std::uint32_t>(store.attributes.size());
-    for (std::uint32_t i = 0; i < node.attributeCount; ++i) {
-      const AttributeRecord copy = store.attributes[first + i];
-      store.attributes.push_back(copy);
-    }
   }
   AttributeRecord attribute;
   attribute.name = store.addEdit(name);
   if (value) attribute.value = store.addEdit(*value);
   attribute.flags = static_cast<std::uint8_t>(kAttributeCreated | (value ? 0 : kAttributeBare));
-  store.attributes.push_back(attribute);
-  NodeRecord& updated = store.nodes[index_];
-  updated.attributeCount += 1;
-  updated.flags |= kNodeStartTagEdited;
+  startTag.attributes.push_back(attribute);
   return true;
 }
 
 bool HtmlNode::removeAttribute(std::string_view name) noexcept {
-  if (!store_) return false;
-  NodeRecord& node = store_->nodes[index_];
-  bool removed = false;
-  for (std::uint32_t i = 0; i < node.attributeCount; ++i) {
-    AttributeRecord& attribute = store_->attributes[node.firstAttribute + i];
-    if (!(attribute.flags & kAttributeRemoved) && equalsIgnoringAsciiCase(store_->text(attribute.name), name)) {
-      attribute.flags |= kAttributeRemoved;
-      removed = true;
+  if (!store_ || store_->kind(index_) != kElementKind) return false;
+  try {
+    if (!findAttribute(*store_, index_, name)) return false;
+    bool removed = false;
+    for (AttributeRecord& attribute : store_->startTagForEdit(index_).attributes) {
+      if (sameName(*store_, attribute, name)) {
+        attribute.flags |= kAttributeRemoved;
+        removed = true;
+      }
     }
+    return removed;
+  } catch (...) {
+    return false;  // out of memory: nothing was removed
   }
-  if (removed) node.flags |= kNodeStartTagEdited;
-  return removed;
 }
 
 bool HtmlNode::insertChild(HtmlNode after, HtmlNode child) noexcept {
   if (!store_ || child.store_ != store_ || child.index_ == kRootNode) return false;
   HtmlNodeStore& store = *store_;
   if (after) {
-    if (after.store_ != store_ || after.index_ == child.index_ || store.nodes[after.index_].parent != index_) {
+    if (after.store_ != store_ || after.index_ == child.index_ || store.parent(after.index_) != index_) {
       return false;
     }
   }
-  for (std::uint32_t ancestor = index_; ancestor != kNoNode; ancestor = store.nodes[ancestor].parent) {
+  for (std::uint32_t ancestor = index_; ancestor != kNoNode; ancestor = store.parent(ancestor)) {
     if (ancestor == child.index_) return false;
   }
-  if (store.nodes[child.index_].parent != kNoNode) store.unlink(child.index_);
-  store.insertChildAfter(index_, after ? after.index_ : kNoNode, child.index_);
+  try {
+    if (store.parent(child.index_) != kNoNode) store.unlink(child.index_);
+    store.insertChildAfter(index_, after ? after.index_ : kNoNode, child.index_);
+  } catch (...) {
+    return false;
+  }
   return true;
 }
 
@@ -272,10 +261,12 @@ std::string_view HtmlDocument::byteOrderMark() const noexcept {
 }
 
 HtmlNode HtmlDocument::findElement(std::string_view tagName) const noexcept {
+  const HtmlNodeStore& store = *store_;
   std::uint32_t found = kNoNode;
-  visitInDocumentOrder(*store_, [&](std::uint32_t index) {
-    const NodeRecord& node = store_->nodes[index];
-    if (node.kind == kElementKind && equalsIgnoringAsciiCase(store_->text(node.name), tagName)) found = index;
+  visitInDocumentOrder(store, [&](std::uint32_t index) {
+    if (store.kind(index) == kElementKind && equalsIgnoringAsciiCase(store.text(store.nameSpan(index)), tagName)) {
+      found = index;
+    }
     return found != kNoNode;
   });
   return found == kNoNode ? HtmlNode() : HtmlNode(store_.get(), found);
@@ -284,10 +275,7 @@ HtmlNode HtmlDocument::findElement(std::string_view tagName) const noexcept {
 std::vector<HtmlNode> HtmlDocument::findElementsWithAttribute(std::string_view name) const {
   std::vector<HtmlNode> found;
   visitInDocumentOrder(*store_, [&](std::uint32_t index) {
-    const NodeRecord& node = store_->nodes[index];
-    if (node.kind == kElementKind && findAttribute(*store_, node, name) != kNoAttribute) {
-      found.push_back(HtmlNode(store_.get(), index));
-    }
+    if (findAttribute(*store_, index, name)) found.push_back(HtmlNode(store_.get(), index));
     return false;
   });
   return found;
@@ -296,19 +284,18 @@ std::vector<HtmlNode> HtmlDocument::findElementsWithAttribute(std::string_view n
 HtmlNode HtmlDocument::createElement(std::string_view tagName) {
   const TextSpan name = store_->addEdit(tagName);
   const std::uint32_t index = store_->addNode(kElementKind);
-  NodeRecord& node = store_->nodes[index];
-  node.name = name;
-  node.tag = lookupHtmlTag(tagName);
-  node.flags = kNodeCreated;
+  store_->setFlag(index, kNodeCreated);
+  store_->setFlag(index, kNodeVoid, hasTagProperty(lookupHtmlTag(tagName), kVoidTag));
+  store_->editsOf(index).name = name;
+  store_->startTagForEdit(index);
   return HtmlNode(store_.get(), index);
 }
 
 HtmlNode HtmlDocument::createText(std::string_view text) {
   const TextSpan token = store_->addEdit(text);
   const std::uint32_t index = store_->addNode(kTextKind);
-  NodeRecord& node = store_->nodes[index];
-  node.token = token;
-  node.flags = kNodeCreated;
+  store_->setFlag(index, kNodeCreated);
+  store_->editsOf(index).text = token;
   return HtmlNode(store_.get(), index);
 }
 
@@ -326,11 +313,16 @@ std::string HtmlDocument::toHtml() const {
 }
 
 std::size_t HtmlDocument::memoryUsed() const noexcept {
-  std::size_t bytes = sizeof(HtmlNodeStore) + (store_->page ? store_->page->bytes().size() : 0) +
-                      (store_->converted ? store_->converted->memoryUsed() : 0) +
-                      store_->nodes.capacity() * sizeof(NodeRecord) +
-                      store_->attributes.capacity() * sizeof(AttributeRecord);
-  for (const std::string& edit : store_->edits) bytes += sizeof(std::string) + edit.capacity();
+  const HtmlNodeStore& store = *store_;
+  std::size_t bytes = sizeof(HtmlNodeStore) + (store.page ? store.page->bytes().size() : 0) +
+                      (store.converted ? store.converted->memoryUsed() : 0) +
+                      store.places.capacity() * sizeof(NodePlace) + store.infos.capacity() * sizeof(NodeInfo);
+  for (const auto& [node, edited] : store.nodeEdits) {
+    bytes += sizeof(node) + sizeof(edited);
+    if (edited.startTag) bytes += edited.startTag->attributes.capacity() * sizeof(AttributeRecord);
+  }
+  bytes += store.longEndTags.size() * 2 * sizeof(std::uint32_t);
+  for (const std::string& edit : store.edits) bytes += sizeof(std::string) + edit.capacity();
   return bytes;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The editor's page tree: a source-preserving HTML document. The page source
-// is kept as it was read; nodes and attributes refer to it by 32-bit spans, and
+// is kept as it was read; nodes refer to it by 32-bit offsets (HtmlNodeStore.h), and
 // only what an edit changes is written anew, so an untouched document writes
 // back its source byte for byte (see HtmlSerializer.h for how edited parts are
 // written and HtmlParser.h for how tag soup becomes a tree).
@@ -165,8 +165,8 @@ class HtmlDocument {
   void write(HtmlSink& sink, bool withByteOrderMark = true) const;
   std::string toHtml() const;
 
-  // Bytes held by the document: the page, its conversion, node and attribute
-  // arrays (by capacity) and the texts of edits.
+  // Bytes held by the document: the page, its conversion, the node arrays (by
+  // capacity) and what edits added.
   std::size_t memoryUsed() const noexcept;
 
  private:

@@ -1,17 +1,33 @@
 #pragma once
 
-// The storage behind HtmlDocument: the page kept as it was read, one array of
-// node records linked by 32-bit indices, one array of attribute records, and
-// the texts that edits introduced. Parsed content is never copied: records
-// hold spans into the source (the page's bytes, or the UTF-8 text of a page
-// in a converted encoding). Used by the parser, the writer and the
-// document's handles; not part of the public interface.
+// The storage behind HtmlDocument: the page kept as it was read, the tree as
+// parsed in two compact arrays, and what edits changed, kept apart. Used by
+// the parser, the writer and the document's handles; not part of the public
+// interface.
+//
+// The parsed tree costs 14 bytes a node. The parser makes nodes in document
+// order, so a node's subtree is the run of indices from it to its
+// subtreeEnd, and the source is cut into pieces in that same order: each
+// node's token, and between two tokens the end tags of the elements that
+// close there, innermost first. What that order implies is not stored:
+//  - first child, last child and previous sibling follow from the parents
+//    and subtree ends;
+//  - a token ends where the next node's begins, less the end tags between
+//    them (their lengths are kept, one byte each);
+//  - tag names and attributes are read again from the start tag when asked
+//    for (HtmlTagScanner.h), so parsing stores none.
+// Edits never change the parsed arrays: a node that an edit touched has an
+// entry in `nodeEdits` (its new text, name, attributes or links), flagged by
+// kNodeEdited so that untouched nodes never look there. Created nodes live
+// at the end of the arrays, outside every parsed subtree.
 
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/ConvertedSource.h"
@@ -49,28 +65,28 @@ inline constexpr std::uint8_t kStrayEndTagKind = 7;
 enum NodeFlag : std::uint8_t {
   kNodeHidden = 1 << 0,          // neither it nor its content is written (reported as kind 6)
   kNodeCreated = 1 << 1,         // made by an edit: its tags are generated, not copied
-  kNodeStartTagEdited = 1 << 2,  // name or attributes changed: the start tag is regenerated
-  kNodeRenamed = 1 << 3,         // the tag name changed: a parsed end tag is regenerated too
-  kNodeEndTagOmitted = 1 << 4,   // parsed without an end tag (implied, missing or "/>"): none is written
+  kNodeEndTagOmitted = 1 << 2,   // parsed without an end tag (implied, missing or "/>"): none is written
+  kNodeVoid = 1 << 3,            // an element whose tag takes no end tag (BR, INPUT ...)
+  kNodeEdited = 1 << 4,          // has an entry in HtmlNodeStore::nodeEdits
 };
 
-struct NodeRecord {
-  std::uint32_t parent = kNoNode;
-  std::uint32_t firstChild = kNoNode;
-  std::uint32_t nextSibling = kNoNode;
-  // Cyclic: the first child's previousSibling is the last child, so appending
-  // and finding the last child take constant time.
-  std::uint32_t previousSibling = kNoNode;
-  TextSpan token;   // elements: the start tag; every other kind: the whole token
-  TextSpan endTag;  // elements: the parsed end tag, empty when there was none
-  TextSpan name;    // elements: the current tag name
-  std::uint32_t tagTail = 0;  // parsed elements: start of the bytes after the last attribute (" />", ">")
-  std::uint32_t firstAttribute = 0;
-  std::uint32_t attributeCount = 0;
-  std::uint8_t kind = kTextKind;  // never kHiddenKind: hiding is a flag so the real kind survives
-  std::uint8_t flags = 0;
-  HtmlTag tag = HtmlTag::Unknown;
+// Where a node lies in the parsed tree and in the source.
+struct NodePlace {
+  std::uint32_t begin = 0;          // parsed nodes: offset of the token (start tag, text, comment ...)
+  std::uint32_t parent = kNoNode;   // as parsed; kNoNode for created nodes
+  std::uint32_t subtreeEnd = 0;     // one past the last node of the subtree as parsed
 };
+
+struct NodeInfo {
+  std::uint8_t kind : 3 = kTextKind;  // never kHiddenKind: hiding is a flag so the real kind survives
+  std::uint8_t flags : 5 = 0;
+  // Parsed elements: the length of the end tag that closed it (0 when none);
+  // kLongEndTag: look it up in HtmlNodeStore::longEndTags.
+  std::uint8_t endTagLength = 0;
+};
+static_assert(sizeof(NodePlace) == 12 && sizeof(NodeInfo) == 2);
+
+inline constexpr std::uint8_t kLongEndTag = 0xFF;
 
 enum AttributeFlag : std::uint8_t {
   kAttributeBare = 1 << 0,     // no value: written as its name alone
@@ -87,6 +103,29 @@ struct AttributeRecord {
   std::uint8_t flags = 0;
 };
 
+// The links of a node whose place in the tree an edit changed.
+struct NodeLinks {
+  std::uint32_t parent = kNoNode;
+  std::uint32_t firstChild = kNoNode;
+  std::uint32_t lastChild = kNoNode;
+  std::uint32_t nextSibling = kNoNode;
+  std::uint32_t previousSibling = kNoNode;
+};
+
+// The start tag of an element an edit renamed or gave attributes (or created).
+struct EditedStartTag {
+  std::vector<AttributeRecord> attributes;  // parsed ones first, as they stood
+  std::uint32_t tagTail = 0;  // parsed: start of the bytes after the last attribute (" />", ">")
+};
+
+// What edits changed about one node.
+struct NodeEdits {
+  std::optional<TextSpan> text;  // text-like nodes: the text that replaced the token
+  std::optional<TextSpan> name;  // elements: the name given by createElement or setTagName
+  std::optional<EditedStartTag> startTag;
+  std::optional<NodeLinks> links;
+};
+
 struct HtmlNodeStore {
   std::unique_ptr<const PageBytes> page;  // the page as it was read, byte order mark included
   TextEncoding encoding = TextEncoding::Utf8;
@@ -96,8 +135,10 @@ struct HtmlNodeStore {
   // The bytes that spans refer to: the page after its byte order mark, or its
   // UTF-8 conversion.
   std::string_view source;
-  std::vector<NodeRecord, LargePageAllocator<NodeRecord>> nodes;
-  std::vector<AttributeRecord, LargePageAllocator<AttributeRecord>> attributes;
+  std::vector<NodePlace, LargePageAllocator<NodePlace>> places;
+  std::vector<NodeInfo, LargePageAllocator<NodeInfo>> infos;
+  std::unordered_map<std::uint32_t, std::uint32_t> longEndTags;
+  std::unordered_map<std::uint32_t, NodeEdits> nodeEdits;
   // A deque never moves its elements, so views of edit texts stay valid for the
   // store's lifetime.
   std::deque<std::string> edits;
@@ -117,79 +158,78 @@ struct HtmlNodeStore {
   }
 
   // Clears everything and leaves the placeholder and an empty document node.
-  void reset() {
-    page.reset();
-    encoding = TextEncoding::Utf8;
-    byteOrderMarkLength = 0;
-    converted.reset();
-    source = {};
-    nodes.clear();
-    attributes.clear();
-    edits.clear();
-    nodes.resize(2);
-    nodes[kRootNode].kind = kDocumentKind;
+  void reset();
+
+  std::uint32_t size() const noexcept { return static_cast<std::uint32_t>(places.size()); }
+  // The nodes below this index are the parsed ones.
+  std::uint32_t parsedEnd() const noexcept { return places[kRootNode].subtreeEnd; }
+
+  // Appends a node; the parser passes its parent and token, edits neither.
+  std::uint32_t addNode(std::uint8_t kind, std::uint32_t parent = kNoNode, std::uint32_t begin = 0) {
+    const auto index = static_cast<std::uint32_t>(places.size());
+    places.push_back(NodePlace{begin, parent, index + 1});
+    infos.emplace_back();
+    infos.back().kind = kind;
+    return index;
   }
 
-  std::uint32_t addNode(std::uint8_t kind) {
-    nodes.emplace_back();
-    nodes.back().kind = kind;
-    return static_cast<std::uint32_t>(nodes.size() - 1);
+  std::uint8_t kind(std::uint32_t node) const noexcept { return infos[node].kind; }
+  bool hasFlag(std::uint32_t node, NodeFlag flag) const noexcept { return (infos[node].flags & flag) != 0; }
+  void setFlag(std::uint32_t node, NodeFlag flag, bool on = true) noexcept {
+    infos[node].flags = static_cast<std::uint8_t>(on ? (infos[node].flags | flag) : (infos[node].flags & ~flag));
   }
 
-  std::uint32_t lastChild(std::uint32_t parent) const noexcept {
-    const std::uint32_t first = nodes[parent].firstChild;
-    return first == kNoNode ? kNoNode : nodes[first].previousSibling;
+  // The edits of a node, null when none.
+  const NodeEdits* findEdits(std::uint32_t node) const noexcept {
+    return hasFlag(node, kNodeEdited) ? &nodeEdits.find(node)->second : nullptr;
   }
+  // The edits of a node, made empty when it has none yet.
+  NodeEdits& editsOf(std::uint32_t node);
 
-  void appendChild(std::uint32_t parent, std::uint32_t child) noexcept {
-    insertChildAfter(parent, lastChild(parent), child);
-  }
+  // The tree as it stands, edits included.
+  std::uint32_t parent(std::uint32_t node) const noexcept;
+  std::uint32_t firstChild(std::uint32_t node) const noexcept;
+  std::uint32_t lastChild(std::uint32_t node) const noexcept;
+  std::uint32_t nextSibling(std::uint32_t node) const noexcept;
+  std::uint32_t previousSibling(std::uint32_t node) const noexcept;
 
   // Links a detached child into parent after `after` (kNoNode: as first child).
-  void insertChildAfter(std::uint32_t parent, std::uint32_t after, std::uint32_t child) noexcept {
-    NodeRecord& c = nodes[child];
-    c.parent = parent;
-    NodeRecord& p = nodes[parent];
-    const std::uint32_t first = p.firstChild;
-    if (after == kNoNode) {
-      c.nextSibling = first;
-      c.previousSibling = first == kNoNode ? child : nodes[first].previousSibling;
-      if (first != kNoNode) nodes[first].previousSibling = child;
-      p.firstChild = child;
-      return;
-    }
-    const std::uint32_t next = nodes[after].nextSibling;
-    c.previousSibling = after;
-    c.nextSibling = next;
-    nodes[after].nextSibling = child;
-    if (next != kNoNode) {
-      nodes[next].previousSibling = child;
-    } else {
-      nodes[first].previousSibling = child;  // child is the new last child
-    }
-  }
-
+  void insertChildAfter(std::uint32_t parent, std::uint32_t after, std::uint32_t child);
   // Takes a linked node out of its parent's children.
-  void unlink(std::uint32_t child) noexcept {
-    NodeRecord& c = nodes[child];
-    NodeRecord& p = nodes[c.parent];
-    const std::uint32_t next = c.nextSibling;
-    if (p.firstChild == child) {
-      p.firstChild = next;
-      if (next != kNoNode) nodes[next].previousSibling = c.previousSibling;
-    } else {
-      const std::uint32_t previous = c.previousSibling;
-      nodes[previous].nextSibling = next;
-      if (next != kNoNode) {
-        nodes[next].previousSibling = previous;
-      } else {
-        nodes[p.firstChild].previousSibling = previous;
-      }
-    }
-    c.parent = kNoNode;
-    c.nextSibling = kNoNode;
-    c.previousSibling = kNoNode;
+  void unlink(std::uint32_t child);
+
+  // Parsed end tags.
+  std::uint32_t endTagLength(std::uint32_t node) const noexcept {
+    const std::uint8_t length = infos[node].endTagLength;
+    return length == kLongEndTag ? longEndTags.find(node)->second : length;
   }
+  void setEndTagLength(std::uint32_t node, std::uint32_t length);
+
+  // Parsed nodes: the end of the node's token.
+  std::uint32_t tokenEnd(std::uint32_t node) const noexcept;
+  // Parsed nodes: the end of everything parsed for the node (its token, its
+  // content and its end tag).
+  std::uint32_t extentEnd(std::uint32_t node) const noexcept;
+
+  // Elements: the current tag name. Text-like nodes: the current text.
+  TextSpan nameSpan(std::uint32_t node) const noexcept;
+  TextSpan textSpan(std::uint32_t node) const noexcept;
+
+  // Parsed elements: calls visit(const AttributeRecord&) for each attribute
+  // of the start tag as parsed, until visit returns true. Answers where the
+  // bytes after the last attribute begin (" />", ">"). Defined in
+  // HtmlTagScanner.h, which reads the tag.
+  template <class Visit>
+  std::uint32_t visitParsedAttributes(std::uint32_t node, Visit visit) const;
+  // The attributes as they stand, edits included (removed ones flagged).
+  std::vector<AttributeRecord> currentAttributes(std::uint32_t node) const;
+  // The element's start tag, ready for edits: its parsed attributes are read
+  // into it the first time.
+  EditedStartTag& startTagForEdit(std::uint32_t node);
+
+ private:
+  NodeLinks& linksForEdit(std::uint32_t node);
+  NodeLinks parsedLinks(std::uint32_t node) const noexcept;
 };
 
 }  // namespace vx

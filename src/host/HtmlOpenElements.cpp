@@ -42,7 +42,7 @@ bool belongsTo(HtmlOpenElements::Boundary boundary, HtmlTag tag) noexcept {
 }  // namespace
 
 HtmlOpenElements::HtmlOpenElements(HtmlNodeStore& store) : store_(store) {
-  open_.push_back(OpenElement{kRootNode, HtmlTag::Unknown, 0, {}});
+  open_.push_back(OpenElement{kRootNode, HtmlTag::Unknown, 0, {}, {}});
 }
 
 std::uint8_t HtmlOpenElements::bucketOf(std::string_view name) const noexcept {
@@ -54,18 +54,17 @@ std::uint8_t HtmlOpenElements::bucketOf(std::string_view name) const noexcept {
   return static_cast<std::uint8_t>(hash % kNameBuckets);
 }
 
-void HtmlOpenElements::push(std::uint32_t node) {
-  const NodeRecord& record = store_.nodes[node];
+void HtmlOpenElements::push(std::uint32_t node, HtmlTag tag, std::string_view name) {
   const auto position = static_cast<std::uint32_t>(open_.size());
-  OpenElement element{node, record.tag, 0, open_.back().boundaryAtOrBelow};
+  OpenElement element{node, tag, 0, name, open_.back().boundaryAtOrBelow};
   for (std::size_t b = 0; b < kNoBoundary; ++b) {
-    if (belongsTo(static_cast<Boundary>(b), record.tag)) element.boundaryAtOrBelow[b] = position;
+    if (belongsTo(static_cast<Boundary>(b), tag)) element.boundaryAtOrBelow[b] = position;
   }
-  if (record.tag == HtmlTag::Unknown) {
-    element.nameBucket = bucketOf(store_.text(record.name));
+  if (tag == HtmlTag::Unknown) {
+    element.nameBucket = bucketOf(name);
     byNameBucket_[element.nameBucket].push_back(position);
   } else {
-    byTag_[static_cast<std::size_t>(record.tag)].push_back(position);
+    byTag_[static_cast<std::size_t>(tag)].push_back(position);
   }
   open_.push_back(element);
 }
@@ -83,7 +82,7 @@ std::size_t HtmlOpenElements::findByName(std::string_view name, Boundary boundar
   const std::uint32_t limit = boundaryPosition(boundary);
   const auto& positions = byNameBucket_[bucketOf(name)];
   for (auto it = positions.rbegin(); it != positions.rend() && *it >= limit && *it != 0; ++it) {
-    if (equalsIgnoringAsciiCase(store_.text(store_.nodes[open_[*it].node].name), name)) return *it;
+    if (equalsIgnoringAsciiCase(open_[*it].name, name)) return *it;
   }
   return 0;
 }
@@ -92,7 +91,8 @@ void HtmlOpenElements::closeFrom(std::size_t position) {
   if (position == 0) return;
   while (open_.size() > position) {
     const OpenElement& element = open_.back();
-    store_.nodes[element.node].flags |= kNodeEndTagOmitted;
+    store_.setFlag(element.node, kNodeEndTagOmitted);
+    store_.places[element.node].subtreeEnd = store_.size();
     if (element.tag == HtmlTag::Unknown) {
       byNameBucket_[element.nameBucket].pop_back();
     } else {

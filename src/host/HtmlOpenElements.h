@@ -37,10 +37,12 @@ class HtmlOpenElements {
 
   std::size_t size() const noexcept { return open_.size(); }
   std::uint32_t node(std::size_t position) const noexcept { return open_[position].node; }
+  HtmlTag tag(std::size_t position) const noexcept { return open_[position].tag; }
   std::uint32_t currentNode() const noexcept { return open_.back().node; }
   HtmlTag currentTag() const noexcept { return open_.back().tag; }
 
-  void push(std::uint32_t node);
+  // Opens an element; `name` must stay valid while it is open.
+  void push(std::uint32_t node, HtmlTag tag, std::string_view name);
 
   // Position of the innermost open element whose tag is one of `tags`, or 0
   // when there is none or an element of `boundary` stands further in. An
@@ -50,7 +52,8 @@ class HtmlOpenElements {
   std::size_t findByName(std::string_view name, Boundary boundary) const noexcept;
 
   // Closes the element at `position` and every one inside it, marking them as
-  // ended without an end tag. Position 0 (the document) is never closed.
+  // ended without an end tag and their subtrees as ending with the last node
+  // made. Position 0 (the document) is never closed.
   void closeFrom(std::size_t position);
 
  private:
@@ -61,6 +64,7 @@ class HtmlOpenElements {
     std::uint32_t node;
     HtmlTag tag;
     std::uint8_t nameBucket;
+    std::string_view name;
     // For each boundary set, the position of the innermost open element of
     // that set at or below this one (0 when none).
     std::array<std::uint32_t, kNoBoundary> boundaryAtOrBelow;

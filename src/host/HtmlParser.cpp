@@ -8,21 +8,12 @@
 
 #include "host/HtmlNodeStore.h"
 #include "host/HtmlOpenElements.h"
+#include "host/HtmlTagScanner.h"
 
 namespace vx {
 namespace {
 
-constexpr std::uint32_t kNotFound = 0xFFFFFFFFu;
-
-bool isHtmlSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-bool isAsciiLetter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-struct TagEnd {
-  std::uint32_t end = 0;   // just after the closing '>'
-  std::uint32_t tail = 0;  // start of the white space and "/" before the '>'
-  bool selfClosing = false;
-};
+constexpr std::uint32_t kNotFound = HtmlTagScanner::kNotFound;
 
 class TreeBuilder {
  public:
@@ -30,6 +21,7 @@ class TreeBuilder {
       : store_(store),
         src_(store.source.data()),
         size_(static_cast<std::uint32_t>(store.source.size())),
+        scan_(store.source),
         open_(store) {}
 
   void build() {
@@ -43,17 +35,19 @@ class TreeBuilder {
       pos = parseToken(pos);
     }
     open_.closeFrom(1);
+    store_.places[kRootNode].subtreeEnd = store_.size();
   }
 
  private:
   // One node per token and at most one text node between two tokens; a tag
   // takes at least three bytes, so the source size also bounds the count.
-  // Every attribute with a value has its '='. Reserving once spares the
-  // copies of growing; what is reserved and not used is never touched.
+  // Reserving once spares the copies of growing; what is reserved and not
+  // used is never touched.
   void reserveNodes() {
     const std::size_t lessThanSigns = countByte('<');
-    store_.nodes.reserve(std::min<std::size_t>(2 * lessThanSigns, size_ / 2) + 3);
-    store_.attributes.reserve(countByte('=') + 16);
+    const std::size_t nodes = std::min<std::size_t>(2 * lessThanSigns, size_ / 2) + 3;
+    store_.places.reserve(nodes);
+    store_.infos.reserve(nodes);
   }
 
   std::size_t countByte(char wanted) const noexcept {
@@ -71,54 +65,9 @@ class TreeBuilder {
     return std::string_view(src_ + begin, length);
   }
 
-  bool startsWith(std::uint32_t p, std::string_view prefix) const noexcept {
-    return size_ - p >= prefix.size() && std::memcmp(src_ + p, prefix.data(), prefix.size()) == 0;
-  }
-
-  std::uint32_t find(std::string_view pattern, std::uint32_t from) const noexcept {
-    if (from >= size_) return kNotFound;
-    const std::size_t at = std::string_view(src_, size_).find(pattern, from);
-    return at == std::string_view::npos ? kNotFound : static_cast<std::uint32_t>(at);
-  }
-
-  std::uint32_t findByte(char c, std::uint32_t from) const noexcept {
-    if (from >= size_) return kNotFound;
-    const void* at = std::memchr(src_ + from, c, size_ - from);
-    return at ? static_cast<std::uint32_t>(static_cast<const char*>(at) - src_) : kNotFound;
-  }
-
-  // Position after the "%>" that ends a server block whose body starts at
-  // `from`. A failed search is remembered so that many unterminated "<%" cost
-  // one scan, not one each.
-  std::uint32_t findServerBlockEnd(std::uint32_t from) {
-    if (from >= noServerBlockEndFrom_) return kNotFound;
-    const std::uint32_t at = find("%>", from);
-    if (at == kNotFound) {
-      noServerBlockEndFrom_ = from;
-      return kNotFound;
-    }
-    return at + 2;
-  }
-
-  // Position after the "-->" that ends a comment whose body starts at `from`.
-  std::uint32_t findCommentEnd(std::uint32_t from) {
-    if (from >= noCommentEndFrom_) return kNotFound;
-    const std::uint32_t at = find("-->", from);
-    if (at == kNotFound) {
-      noCommentEndFrom_ = from;
-      return kNotFound;
-    }
-    return at + 3;
-  }
-
-  // A "<%...%>" or "<!--...-->" that starts at p, skipped whole: server
-  // expressions stand inside attribute values and as attribute names of
-  // rewritten tags. kNotFound when none starts there or it is unterminated.
-  std::uint32_t skipEmbeddedServerConstruct(std::uint32_t p) {
-    if (startsWith(p, "<%")) return findServerBlockEnd(p + 2);
-    if (startsWith(p, "<!--")) return findCommentEnd(p + 4);
-    return kNotFound;
-  }
+  bool startsWith(std::uint32_t p, std::string_view prefix) const noexcept { return scan_.startsWith(p, prefix); }
+  std::uint32_t find(std::string_view pattern, std::uint32_t from) const noexcept { return scan_.find(pattern, from); }
+  std::uint32_t findByte(char c, std::uint32_t from) const noexcept { return scan_.findByte(c, from); }
 
   // The next '<' that starts a token, or size_. A '<' followed by anything
   // but a letter, '/', '!', '?' or '%' is text.
@@ -144,7 +93,7 @@ class TreeBuilder {
         end = find("--%>", pos + 4);
         end = end == kNotFound ? size_ : end + 4;
       } else {
-        end = findServerBlockEnd(pos + 2);
+        end = scan_.findServerBlockEnd(pos + 2);
         if (end == kNotFound) end = size_;
       }
       return addLeaf(kServerBlockKind, pos, end);
@@ -173,95 +122,16 @@ class TreeBuilder {
     } else if (startsWith(body, "->")) {
       end = body + 2;  // "<!--->"
     } else {
-      end = findCommentEnd(body);
+      end = scan_.findCommentEnd(body);
       if (end == kNotFound) end = size_;
     }
     return addLeaf(kCommentKind, pos, end);
   }
 
-  std::uint32_t scanTagName(std::uint32_t p) const noexcept {
-    while (p < size_ && !isHtmlSpace(src_[p]) && src_[p] != '/' && src_[p] != '>') ++p;
-    return p;
-  }
-
-  // Reads attributes from p (just after the tag name) through the closing '>'.
-  // Appends their records when `keep`. False when the input ends first.
-  bool scanAttributes(std::uint32_t p, bool keep, TagEnd& out) {
-    for (;;) {
-      const std::uint32_t lead = p;
-      while (p < size_ && (isHtmlSpace(src_[p]) || src_[p] == '/')) ++p;
-      if (p >= size_) return false;
-      if (src_[p] == '>') {
-        out.tail = lead;
-        out.end = p + 1;
-        out.selfClosing = p > lead && src_[p - 1] == '/';
-        return true;
-      }
-      AttributeRecord attribute;
-      attribute.rawBegin = lead;
-      const std::uint32_t nameBegin = p;
-      const std::uint32_t construct = skipEmbeddedServerConstruct(p);
-      if (construct != kNotFound) {
-        p = construct;
-      } else {
-        ++p;  // the first character belongs to the name even when it is '='
-        while (p < size_ && !isHtmlSpace(src_[p]) && src_[p] != '/' && src_[p] != '>' && src_[p] != '=') ++p;
-      }
-      attribute.name = TextSpan{nameBegin, p - nameBegin};
-      std::uint32_t q = p;
-      while (q < size_ && isHtmlSpace(src_[q])) ++q;
-      if (q < size_ && src_[q] == '=') {
-        ++q;
-        while (q < size_ && isHtmlSpace(src_[q])) ++q;
-        if (q >= size_) return false;
-        const char c = src_[q];
-        if (c == '"' || c == '\'') {
-          const std::uint32_t close = findClosingQuote(q + 1, c);
-          if (close == kNotFound) return false;
-          attribute.value = TextSpan{q + 1, close - q - 1};
-          p = close + 1;
-        } else if (c == '>') {
-          attribute.value = TextSpan{q, 0};  // "name=>": present and empty
-          p = q;
-        } else {
-          const std::uint32_t valueBegin = q;
-          while (q < size_ && !isHtmlSpace(src_[q]) && src_[q] != '>') {
-            const std::uint32_t skipped = src_[q] == '<' ? skipEmbeddedServerConstruct(q) : kNotFound;
-            q = skipped != kNotFound ? skipped : q + 1;
-          }
-          attribute.value = TextSpan{valueBegin, q - valueBegin};
-          p = q;
-        }
-      } else {
-        attribute.flags = kAttributeBare;
-      }
-      attribute.rawEnd = p;
-      if (keep) store_.attributes.push_back(attribute);
-    }
-  }
-
-  std::uint32_t findClosingQuote(std::uint32_t p, char quote) {
-    while (p < size_) {
-      const char c = src_[p];
-      if (c == quote) return p;
-      if (c == '<') {
-        const std::uint32_t skipped = skipEmbeddedServerConstruct(p);
-        if (skipped != kNotFound) {
-          p = skipped;
-          continue;
-        }
-      }
-      ++p;
-    }
-    return kNotFound;
-  }
-
   std::uint32_t parseStartTag(std::uint32_t pos) {
-    const std::uint32_t nameEnd = scanTagName(pos + 1);
-    const std::size_t firstAttribute = store_.attributes.size();
+    const std::uint32_t nameEnd = scan_.scanTagName(pos + 1);
     TagEnd tagEnd;
-    if (!scanAttributes(nameEnd, true, tagEnd)) {
-      store_.attributes.resize(firstAttribute);
+    if (!scan_.skipAttributes(nameEnd, tagEnd)) {
       addText(pos, size_);  // a tag cut off by the end of input: the rest is text
       return size_;
     }
@@ -269,65 +139,58 @@ class TreeBuilder {
     const HtmlTag tag = lookupHtmlTag(name);
     closeElementsEndedByStartTag(tag);
 
-    const std::uint32_t node = store_.addNode(kElementKind);
-    NodeRecord& record = store_.nodes[node];
-    record.token = TextSpan{pos, tagEnd.end - pos};
-    record.name = TextSpan{pos + 1, nameEnd - pos - 1};
-    record.tagTail = tagEnd.tail;
-    record.firstAttribute = static_cast<std::uint32_t>(firstAttribute);
-    record.attributeCount = static_cast<std::uint32_t>(store_.attributes.size() - firstAttribute);
-    record.tag = tag;
-    store_.appendChild(open_.currentNode(), node);
-
-    if (hasTagProperty(tag, kVoidTag)) return tagEnd.end;
-    if (tagEnd.selfClosing && name.find(':') != std::string_view::npos) {
-      store_.nodes[node].flags |= kNodeEndTagOmitted;
+    const std::uint32_t node = store_.addNode(kElementKind, open_.currentNode(), pos);
+    if (hasTagProperty(tag, kVoidTag)) {
+      store_.setFlag(node, kNodeVoid);
       return tagEnd.end;
     }
-    if (hasTagProperty(tag, kRawTextTag)) return parseRawTextContent(node, tagEnd.end);
-    open_.push(node);
+    if (tagEnd.selfClosing && name.find(':') != std::string_view::npos) {
+      store_.setFlag(node, kNodeEndTagOmitted);
+      return tagEnd.end;
+    }
+    if (hasTagProperty(tag, kRawTextTag)) return parseRawTextContent(node, tag, name, tagEnd.end);
+    open_.push(node, tag, name);
     return tagEnd.end;
   }
 
   // The content of a raw text element runs to its end tag ("</name" followed
   // by a space, '/' or '>') and becomes one text node; without an end tag it
   // runs to the end of input.
-  std::uint32_t parseRawTextContent(std::uint32_t node, std::uint32_t contentBegin) {
-    const std::string_view name = store_.text(store_.nodes[node].name);
+  std::uint32_t parseRawTextContent(std::uint32_t node, HtmlTag tag, std::string_view name,
+                                    std::uint32_t contentBegin) {
     std::uint32_t search = contentBegin;
     std::uint32_t contentEnd = size_;
     TagEnd endTag;
     bool hasEndTag = false;
-    while (store_.nodes[node].tag != HtmlTag::Plaintext) {
+    while (tag != HtmlTag::Plaintext) {
       const std::uint32_t at = find("</", search);
       if (at == kNotFound) break;
       const std::uint32_t nameBegin = at + 2;
       const std::uint32_t nameEnd = nameBegin + static_cast<std::uint32_t>(name.size());
       if (nameEnd <= size_ && equalsIgnoringAsciiCase(view(nameBegin, static_cast<std::uint32_t>(name.size())), name) &&
           (nameEnd == size_ || isHtmlSpace(src_[nameEnd]) || src_[nameEnd] == '/' || src_[nameEnd] == '>')) {
-        hasEndTag = scanAttributes(nameEnd, false, endTag);
+        hasEndTag = scan_.skipAttributes(nameEnd, endTag);
         if (hasEndTag) contentEnd = at;
         break;
       }
       search = at + 2;
     }
     if (contentEnd > contentBegin) {
-      const std::uint32_t text = store_.addNode(kTextKind);
-      store_.nodes[text].token = TextSpan{contentBegin, contentEnd - contentBegin};
-      store_.appendChild(node, text);
+      store_.addNode(kTextKind, node, contentBegin);
+      store_.places[node].subtreeEnd = store_.size();
     }
     if (!hasEndTag) {
-      store_.nodes[node].flags |= kNodeEndTagOmitted;
+      store_.setFlag(node, kNodeEndTagOmitted);
       return size_;
     }
-    store_.nodes[node].endTag = TextSpan{contentEnd, endTag.end - contentEnd};
+    store_.setEndTagLength(node, endTag.end - contentEnd);
     return endTag.end;
   }
 
   std::uint32_t parseEndTag(std::uint32_t pos) {
-    const std::uint32_t nameEnd = scanTagName(pos + 2);
+    const std::uint32_t nameEnd = scan_.scanTagName(pos + 2);
     TagEnd tagEnd;
-    if (!scanAttributes(nameEnd, false, tagEnd)) {
+    if (!scan_.skipAttributes(nameEnd, tagEnd)) {
       addText(pos, size_);
       return size_;
     }
@@ -336,9 +199,8 @@ class TreeBuilder {
     if (index == 0) return addLeaf(kStrayEndTagKind, pos, tagEnd.end);
     const std::uint32_t node = open_.node(index);
     open_.closeFrom(index);
-    NodeRecord& record = store_.nodes[node];
-    record.flags &= static_cast<std::uint8_t>(~kNodeEndTagOmitted);
-    record.endTag = TextSpan{pos, tagEnd.end - pos};
+    store_.setFlag(node, kNodeEndTagOmitted, false);
+    store_.setEndTagLength(node, tagEnd.end - pos);
     return tagEnd.end;
   }
 
@@ -366,7 +228,7 @@ class TreeBuilder {
       case HtmlTag::Tr: {
         // A new row ends the open cell and then its row.
         const std::size_t position = open_.find({HtmlTag::Tr, HtmlTag::Td, HtmlTag::Th}, E::kRowSearch);
-        const bool cell = position != 0 && store_.nodes[open_.node(position)].tag != HtmlTag::Tr;
+        const bool cell = position != 0 && open_.tag(position) != HtmlTag::Tr;
         open_.closeFrom(position);
         if (cell) closeCurrentIf(HtmlTag::Tr);
         break;
@@ -434,33 +296,28 @@ class TreeBuilder {
   }
 
   std::uint32_t addLeaf(std::uint8_t kind, std::uint32_t begin, std::uint32_t end) {
-    const std::uint32_t node = store_.addNode(kind);
-    store_.nodes[node].token = TextSpan{begin, end - begin};
-    store_.appendChild(open_.currentNode(), node);
+    store_.addNode(kind, open_.currentNode(), begin);
     return end;
   }
 
   // Text directly after text (a tag cut off at the end of input) extends the
-  // previous text node rather than starting another.
+  // previous text node rather than starting another: a token runs to the
+  // next one, so that node then simply reaches further.
   void addText(std::uint32_t begin, std::uint32_t end) {
-    const std::uint32_t last = store_.lastChild(open_.currentNode());
-    if (last != kNoNode) {
-      NodeRecord& record = store_.nodes[last];
-      if (record.kind == kTextKind && !HtmlNodeStore::isEdited(record.token) &&
-          record.token.begin + record.token.length == begin) {
-        record.token.length += end - begin;
-        return;
-      }
+    if (lastTextEnd_ == begin && store_.kind(store_.size() - 1) == kTextKind) {
+      lastTextEnd_ = end;
+      return;
     }
     addLeaf(kTextKind, begin, end);
+    lastTextEnd_ = end;
   }
 
   HtmlNodeStore& store_;
   const char* src_;
   std::uint32_t size_;
+  HtmlTagScanner scan_;
   HtmlOpenElements open_;
-  std::uint32_t noServerBlockEndFrom_ = kNotFound;
-  std::uint32_t noCommentEndFrom_ = kNotFound;
+  std::uint32_t lastTextEnd_ = kNotFound;  // the end of the last text node added
 };
 
 }  // namespace
@@ -468,11 +325,8 @@ class TreeBuilder {
 void buildHtmlTree(HtmlNodeStore& store) {
   if (encodingInfo(store.encoding).form == EncodingForm::Opaque) {
     // A browser shows such a page as one replacement character: one text.
-    if (!store.source.empty()) {
-      const std::uint32_t text = store.addNode(kTextKind);
-      store.nodes[text].token = TextSpan{0, static_cast<std::uint32_t>(store.source.size())};
-      store.appendChild(kRootNode, text);
-    }
+    if (!store.source.empty()) store.addNode(kTextKind, kRootNode, 0);
+    store.places[kRootNode].subtreeEnd = store.size();
     return;
   }
   TreeBuilder(store).build();

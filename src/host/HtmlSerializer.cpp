@@ -87,22 +87,26 @@ class TreeWriter {
   }
 
   void writeAll() {
-    std::uint32_t current = store_.nodes[kRootNode].firstChild;
+    std::uint32_t current = store_.firstChild(kRootNode);
     while (current != kNoNode) {
-      const NodeRecord& node = store_.nodes[current];
-      if (!(node.flags & kNodeHidden)) {
-        writeOpening(node);
-        if (node.firstChild != kNoNode) {
-          current = node.firstChild;
+      if (!store_.hasFlag(current, kNodeHidden)) {
+        writeOpening(current);
+        const std::uint32_t child = store_.firstChild(current);
+        if (child != kNoNode) {
+          current = child;
           continue;
         }
-        writeClosing(node);
+        writeClosing(current);
       }
-      while (current != kRootNode && store_.nodes[current].nextSibling == kNoNode) {
-        current = store_.nodes[current].parent;
-        if (current != kRootNode) writeClosing(store_.nodes[current]);
+      std::uint32_t next = store_.nextSibling(current);
+      while (next == kNoNode && current != kRootNode) {
+        current = store_.parent(current);
+        if (current != kRootNode) {
+          writeClosing(current);
+          next = store_.nextSibling(current);
+        }
       }
-      current = current == kRootNode ? kNoNode : store_.nodes[current].nextSibling;
+      current = next;
     }
     flush();
     if (converted_) converted_->finish();
@@ -147,28 +151,30 @@ class TreeWriter {
     pendingLength_ = 0;
   }
 
-  void writeOpening(const NodeRecord& node) {
-    if (node.kind == kDocumentKind) return;
-    if (node.kind != kElementKind) {
-      put(node.token);
+  void writeOpening(std::uint32_t node) {
+    const std::uint8_t kind = store_.kind(node);
+    if (kind == kDocumentKind) return;
+    if (kind != kElementKind) {
+      put(store_.textSpan(node));
       return;
     }
-    if (!(node.flags & (kNodeCreated | kNodeStartTagEdited))) {
-      put(node.token);
-      return;
+    const NodeEdits* edited = store_.findEdits(node);
+    if (edited && edited->startTag) {
+      writeStartTag(node, *edited);
+    } else {
+      putSource(store_.places[node].begin, store_.tokenEnd(node));
     }
-    writeStartTag(node);
   }
 
-  void writeStartTag(const NodeRecord& node) {
-    if (node.name.length == 0) return;
+  void writeStartTag(std::uint32_t node, const NodeEdits& edited) {
+    const TextSpan name = store_.nameSpan(node);
+    if (name.length == 0) return;
     putLiteral("<");
-    put(node.name);
+    put(name);
     // A parsed attribute written right after the one it followed in the source
     // keeps its original (possibly empty) separation; elsewhere it needs one space.
     std::uint32_t previousSourceEnd = kEditedText;
-    for (std::uint32_t i = 0; i < node.attributeCount; ++i) {
-      const AttributeRecord& attribute = store_.attributes[node.firstAttribute + i];
+    for (const AttributeRecord& attribute : edited.startTag->attributes) {
       if (attribute.flags & kAttributeRemoved) continue;
       if (attribute.flags & kAttributeCreated) {
         putLiteral(" ");
@@ -189,10 +195,10 @@ class TreeWriter {
         previousSourceEnd = attribute.rawEnd;
       }
     }
-    if (node.flags & kNodeCreated) {
+    if (store_.hasFlag(node, kNodeCreated)) {
       putLiteral(">");
     } else {
-      putSource(node.tagTail, node.token.begin + node.token.length);
+      putSource(edited.startTag->tagTail, store_.tokenEnd(node));
     }
   }
 
@@ -203,24 +209,57 @@ class TreeWriter {
     putLiteral("\"");
   }
 
-  void writeClosing(const NodeRecord& node) {
-    if (node.kind != kElementKind || node.name.length == 0) return;
-    if (node.endTag.length != 0) {
-      if (node.flags & kNodeRenamed) {
-        writeGeneratedEndTag(node);
-      } else {
-        put(node.endTag);
-      }
+  // Closes an element: its parsed end tag (anew when it was renamed), else
+  // a generated one unless it was parsed without one or takes none.
+  void writeClosing(std::uint32_t node) {
+    if (store_.kind(node) != kElementKind) {
+      finished(node, store_.hasFlag(node, kNodeCreated) ? 0 : store_.tokenEnd(node));
       return;
     }
-    if (node.flags & kNodeEndTagOmitted) return;
-    if (!hasTagProperty(node.tag, kVoidTag)) writeGeneratedEndTag(node);
+    const NodeEdits* edited = store_.findEdits(node);
+    if (edited && edited->name && edited->name->length == 0) return;
+    if (store_.hasFlag(node, kNodeCreated)) {
+      if (!store_.hasFlag(node, kNodeVoid)) writeGeneratedEndTag(node);
+      return;
+    }
+    const std::uint32_t endTagBegin = contentEnd(node);
+    const std::uint32_t endTagEnd = endTagBegin + store_.endTagLength(node);
+    if (endTagEnd != endTagBegin) {
+      if (edited && edited->name) {
+        writeGeneratedEndTag(node);  // renamed
+      } else {
+        putSource(endTagBegin, endTagEnd);
+      }
+    } else if (!store_.hasFlag(node, kNodeEndTagOmitted) && !store_.hasFlag(node, kNodeVoid)) {
+      writeGeneratedEndTag(node);
+    }
+    finished(node, endTagEnd);
   }
 
-  void writeGeneratedEndTag(const NodeRecord& node) {
+  void writeGeneratedEndTag(std::uint32_t node) {
     putLiteral("</");
-    put(node.name);
+    put(store_.nameSpan(node));
     putLiteral(">");
+  }
+
+  // A parsed element's content ends where its end tag (parsed or not) would
+  // stand: after the extent of its last parsed child, which is usually the
+  // node finished just before.
+  std::uint32_t contentEnd(std::uint32_t element) const noexcept {
+    const NodePlace& place = store_.places[element];
+    if (place.subtreeEnd == element + 1) return store_.tokenEnd(element);
+    const std::uint32_t last = finishedNode_;
+    if (last != kNoNode && store_.places[last].parent == element &&
+        store_.places[last].subtreeEnd == place.subtreeEnd) {
+      return finishedExtentEnd_;
+    }
+    return store_.extentEnd(element) - store_.endTagLength(element);
+  }
+
+  void finished(std::uint32_t node, std::uint32_t extentEnd) noexcept {
+    if (store_.hasFlag(node, kNodeCreated)) return;
+    finishedNode_ = node;
+    finishedExtentEnd_ = extentEnd;
   }
 
   const HtmlNodeStore& store_;
@@ -228,6 +267,9 @@ class TreeWriter {
   std::optional<ConvertedOutput> converted_;
   std::uint32_t pendingBegin_ = 0;
   std::uint32_t pendingLength_ = 0;
+  // The parsed node whose closing was written last, and where its parsed extent ends.
+  std::uint32_t finishedNode_ = kNoNode;
+  std::uint32_t finishedExtentEnd_ = 0;
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-// The allocator of the page tree's big arrays (nodes, attributes). A block of
+// The allocator of the page tree's big arrays (the node arrays). A block of
 // 4 MiB or more is mapped on its own, aligned to 2 MiB, and the system is
 // asked to back it with huge pages: a page of tens of MB then costs a few
 // hundred page faults instead of tens of thousands, which on a virtual machine

@@ -100,6 +100,15 @@ TEST(HtmlEdit, WrittenForm) {
        "<p>x</p><span><br></span>"},
       {"a node moved keeps its bytes", "<a>1</a><b>2</b>",
        [](HtmlDocument& d) { d.root().insertChild(HtmlNode(), first(d, "b")); }, "<b>2</b><a>1</a>"},
+      {"end tags that close together stay in place around an edited text", "<div><p><b>x</b></p ></div>",
+       [](HtmlDocument& d) { first(d, "b").firstChild().setText("y"); }, "<div><p><b>y</b></p ></div>"},
+      {"a hidden last child leaves its parent's end tag", "<div><p>a</p><b>b</b ></div >",
+       [](HtmlDocument& d) { first(d, "b").setKind(NodeKind::Hidden); }, "<div><p>a</p></div >"},
+      {"a last child moved out leaves its parent's end tag", "<div><i>1</i><b>2</b></div><p>x</p>",
+       [](HtmlDocument& d) { first(d, "p").insertChild(HtmlNode(), first(d, "b")); },
+       "<div><i>1</i></div><p><b>2</b>x</p>"},
+      {"a moved element keeps its implied end", "<ul><li>1<li>2</ul><ol></ol>",
+       [](HtmlDocument& d) { first(d, "ol").insertChild(HtmlNode(), first(d, "li")); }, "<ul><li>2</ul><ol><li>1</ol>"},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,6 +116,54 @@ TEST(HtmlEdit, WrittenForm) {
     document.load(c.input);
     c.edit(document);
     EXPECT_TRUE(sameBytes(c.expected, document.toHtml()));
+  }
+}
+
+TEST(HtmlEdit, NeighboursFollowMoves) {
+  HtmlDocument document;
+  document.load("<ul><li>1<li>2<li>3</ul><ol></ol>");
+  HtmlNode list = document.findElement("ul");
+  HtmlNode other = document.findElement("ol");
+  const HtmlNode one = list.firstChild();
+  const HtmlNode two = one.nextSibling();
+  const HtmlNode three = list.lastChild();
+  ASSERT_TRUE(other.insertChild(HtmlNode(), two));
+  EXPECT_EQ(one.nextSibling(), three);
+  EXPECT_EQ(three.previousSibling(), one);
+  EXPECT_EQ(two.parent(), other);
+  EXPECT_EQ(other.firstChild(), two);
+  EXPECT_EQ(other.lastChild(), two);
+  EXPECT_FALSE(two.previousSibling() || two.nextSibling());
+
+  // Back as the last child: the list's last child and the old neighbours follow.
+  ASSERT_TRUE(list.insertChild(three, two));
+  EXPECT_EQ(list.lastChild(), two);
+  EXPECT_EQ(two.previousSibling(), three);
+  EXPECT_FALSE(other.firstChild() || other.lastChild());
+  const HtmlNode created = document.createText("0");
+  ASSERT_TRUE(list.insertChild(HtmlNode(), created));
+  EXPECT_EQ(list.firstChild(), created);
+  EXPECT_EQ(one.previousSibling(), created);
+  EXPECT_EQ(document.toHtml(), "<ul>0<li>1<li>3<li>2</ul><ol></ol>");
+}
+
+TEST(HtmlEdit, LongEndTagsKeepTheirBytes) {
+  // End tag lengths are kept in a byte; longer ones are kept apart.
+  for (const std::size_t padding : {250u, 251u, 252u, 70000u}) {
+    SCOPED_TRACE(padding);
+    const std::string endTag = "</a" + std::string(padding, ' ') + ">";
+    const std::string source = "<div><a>x" + endTag + "<b>y</b " + std::string(padding, ' ') + "></div>";
+    HtmlDocument document;
+    document.load(source);
+    EXPECT_TRUE(sameBytes(source, document.toHtml()));
+    ASSERT_TRUE(document.findElement("b").setAttribute("c", "1"));
+    ASSERT_TRUE(document.findElement("b").firstChild().setText("z"));
+    std::string expected = source;
+    expected.replace(expected.find("<b>y"), 4, "<b c=\"1\">z");
+    EXPECT_TRUE(sameBytes(expected, document.toHtml()));
+    ASSERT_TRUE(document.findElement("a").setTagName("SPAN"));
+    expected.replace(expected.find("<a>x" + endTag), 4 + endTag.size(), "<SPAN>x</SPAN>");
+    EXPECT_TRUE(sameBytes(expected, document.toHtml()));
   }
 }
 

@@ -109,6 +109,10 @@ TEST(HtmlRoundTrip, DeepNestingNeedsNoStack) {
   std::string expected = source;
   expected.replace(expected.find("core") - 1, 0, " id=\"deep\"");
   EXPECT_TRUE(sameBytes(expected, document.toHtml()));
+  // With the innermost text gone, the end tags that followed it still stand in turn.
+  ASSERT_TRUE(innermost.firstChild().setKind(NodeKind::Hidden));
+  expected.erase(expected.find("core"), 4);
+  EXPECT_TRUE(sameBytes(expected, document.toHtml()));
 }
 
 }  // namespace
