@@ -1,6 +1,7 @@
 #include "controls/TagRewriter.h"
 
 #include "hostapi/HostDocument.h"
+#include "platform/TextBuilder.h"
 
 namespace vx {
 
@@ -37,6 +38,15 @@ constexpr ByTarget kRadioValueQuote{u"'", u"\""};
 constexpr ByTarget kRadioWithoutValue{u"null", u""};
 constexpr ByTarget kSelectedOpen{u".GetSelectedAttribute('", u".getSelectedAttribute(\""};
 constexpr ByTarget kSelectedClose{u"')\" -->", u"\") %>"};
+
+// An OPTION's or radio button's VALUE as it stands between the quotes of the
+// expression's argument. In JSP the argument is a Java string literal, so a
+// double quote, a backslash or a line break in the value is escaped (else the
+// page does not compile, or "C:\temp" silently holds a tab); the server
+// JavaScript directive keeps the value as written.
+std::u16string quotedArgumentValue(ScriptTarget target, std::u16string_view value) {
+  return target == ScriptTarget::Jsp ? escapeStringLiteral(value) : std::u16string(value);
+}
 
 // Attributes that only the design-time page and the generator read. Server
 // JavaScript keeps the event and binding attributes: its event emission has
@@ -144,7 +154,8 @@ void TagRewriter::select() {
     ComPtr<IHTMLElement> option = requiredElementOf(*child);
     option->RemoveAttribute(BStr(u"SELECTED"));
     if (const std::optional<std::u16string> optionValue = readAttribute(*option, u"VALUE")) {
-      option->SetAttribute(BStr(expression(context_.target, name(), kSelectedOpen, *optionValue, kSelectedClose)),
+      option->SetAttribute(BStr(expression(context_.target, name(), kSelectedOpen,
+                                         quotedArgumentValue(context_.target, *optionValue), kSelectedClose)),
                            BStr());
     }
   }
@@ -186,7 +197,9 @@ void TagRewriter::radioChecked(const CFormControl& button) {
   const std::optional<std::u16string> buttonValue = readAttribute(element, u"VALUE");
   std::u16string argument;
   if (buttonValue) {
-    argument.append(kRadioValueQuote[target]).append(*buttonValue).append(kRadioValueQuote[target]);
+    argument.append(kRadioValueQuote[target])
+        .append(quotedArgumentValue(target, *buttonValue))
+        .append(kRadioValueQuote[target]);
   } else {
     argument = kRadioWithoutValue[target];
   }

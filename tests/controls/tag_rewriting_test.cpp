@@ -32,6 +32,7 @@ TEST_F(TagRewriting, GoldenPagesOfBothTargets) {
       "select",    // options lose SELECTED; those with VALUE gain the expression
       "objects",   // A, static text becomes SPAN, Tabula and unknown OBJECT keep their tags, other tag
       "unnamed",   // no NAME or ID: only the marker goes; NAME present but empty is a name
+      "quoted-values",  // radio and OPTION values with quotes and backslashes: escaped in JSP's string literals only
   };
   for (const char* name : cases) {
     for (const ScriptTarget target : kTargets) {
