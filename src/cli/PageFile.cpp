@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 #include "cli/CliSupport.h"
@@ -129,6 +130,13 @@ int loadPageFile(const std::string& path, const PageOptions& options, PageFile& 
                         "), which UTF-16 cannot have: name the page's encoding with --encoding LABEL");
   }
   return kExitUsage;
+}
+
+std::string modelBeside(const std::string& path) {
+  std::filesystem::path model(path);
+  model.replace_extension(".vxmodel");
+  std::error_code ec;
+  return std::filesystem::is_regular_file(model, ec) ? model.string() : std::string();
 }
 
 void applyCodePage(std::optional<unsigned> codePage, std::optional<TextEncoding> pageEncoding) {

@@ -41,6 +41,11 @@ struct PageFile {
 // guessed encoding is named in a note on standard error.
 int loadPageFile(const std::string& path, const PageOptions& options, PageFile& page);
 
+// The object model text that belongs to the page at `path`: the file beside
+// it with the same stem and the extension .vxmodel, when it is there; empty
+// otherwise.
+std::string modelBeside(const std::string& path);
+
 // Sets the system code page behind the double-byte lead-byte test of the
 // object model text: --code-page when given, else the page encoding's (932,
 // 936, 949 or 950), else none.
