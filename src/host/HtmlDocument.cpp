@@ -71,6 +71,15 @@ std::string_view HtmlNode::text() const noexcept {
   return isTextLikeKind(node.kind) ? store_->text(node.token) : std::string_view();
 }
 
+std::optional<std::size_t> HtmlNode::sourceOffset() const noexcept {
+  if (!store_) return std::nullopt;
+  const NodeRecord& node = store_->nodes[index_];
+  if (node.kind == kDocumentKind || (node.flags & kNodeCreated) != 0 || HtmlNodeStore::isEdited(node.token)) {
+    return std::nullopt;
+  }
+  return node.token.begin;
+}
+
 std::optional<std::string_view> HtmlNode::attribute(std::string_view name) const noexcept {
   if (!store_) return std::nullopt;
   const std::uint32_t found = findAttribute(*store_, store_->nodes[index_], name);
@@ -270,6 +279,8 @@ TextEncoding HtmlDocument::textEncoding() const noexcept {
 std::string_view HtmlDocument::byteOrderMark() const noexcept {
   return store_->page ? store_->page->bytes().substr(0, store_->byteOrderMarkLength) : std::string_view();
 }
+
+std::string_view HtmlDocument::source() const noexcept { return store_->source; }
 
 HtmlNode HtmlDocument::findElement(std::string_view tagName) const noexcept {
   std::uint32_t found = kNoNode;
