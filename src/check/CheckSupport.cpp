@@ -21,8 +21,8 @@ constexpr FindingCode kCodes[] = {
     {kBindingToMissingComponent, Severity::Error},
     {kBindingToMissingMember, Severity::Error},
     {kUnknownBindingDataType, Severity::Warning},
-    {kLinkArgsUnreadable, Severity::Error},
-    {kLinkArgumentUnknownName, Severity::Error},
+    {kLinkArgsUnreadable, Severity::Warning},
+    {kLinkArgumentUnknownName, Severity::Warning},
     {kLinkArgumentKindNotHandled, Severity::Warning},
     {kUnsupportedEvent, Severity::Warning},
 };

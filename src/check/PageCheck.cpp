@@ -53,14 +53,14 @@ void checkBody(const PageCheckInput& input, Findings& findings) {
                  u"the page has no BODY element; generation fails without one");
     return;
   }
-  // The destination goes into server JavaScript as it stands (JSP passes it
-  // through the markup escaping first).
-  if (!input.targets.javaScript) return;
+  // The destination goes into both targets' string literals with its ASCII
+  // characters as they stand (JSP's markup escaping rewrites only the others).
   if (const ComPtr<IHTMLElement> element = elementOf(*body)) {
     if (const auto destination = readAttribute(*element, u"VXDESTINATION")) {
       const CPageNode* node = CPageNode::fromInterface(body.get());
       findings.literal(FindingPlace::Page, node ? node->treeNode().sourceOffset() : std::nullopt,
-                       u"VXDESTINATION of BODY", *destination, languageName(ScriptTarget::JavaScript));
+                       u"VXDESTINATION of BODY", *destination,
+                       languageName(input.targets.jsp ? ScriptTarget::Jsp : ScriptTarget::JavaScript));
     }
   }
 }

@@ -4,11 +4,13 @@
 // code (documented in the README with an example), a severity, a message and
 // the place it is about: a tag of the page or a record of the model text.
 //
-// Errors are what makes generation fail, the generated code not compile, or
-// the page plainly not do what it says (a binding to nothing); warnings are
-// what generation silently drops, changes or takes as it stands although it
-// is likely a slip (a control without name, a code read as a default, a value
-// that breaks out of its string literal).
+// Errors are what makes generation fail or the generated code not compile (a
+// name Java cannot take, a name declared twice, a binding to nothing);
+// warnings are what generation silently drops, changes or takes as it stands
+// although it is likely a slip (a control without name, a code read as a
+// default, link arguments that do not read or name nothing, a value that
+// breaks out of its string literal). So a page without errors is a page the
+// compilers take.
 #include <cstddef>
 #include <optional>
 #include <string>

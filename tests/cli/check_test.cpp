@@ -35,6 +35,9 @@ TEST(Check, FindingsOnFixtures) {
       {"names.html", {}, 1},
       {"model-codes.html", {}, 1},  // the model's last record does not read: an error
       {"literals.html", {}, 0},     // warnings only
+      {"bindings.html", {}, 1},
+      {"events.html", {}, 0},
+      {"links.html", {}, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.page);
