@@ -25,6 +25,7 @@ constexpr FindingCode kCodes[] = {
     {kLinkArgumentUnknownName, Severity::Warning},
     {kLinkArgumentKindNotHandled, Severity::Warning},
     {kUnsupportedEvent, Severity::Warning},
+    {kTabulaWithoutCreate, Severity::Error},
 };
 
 Severity severityOf(std::u16string_view code) noexcept {

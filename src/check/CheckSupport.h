@@ -27,6 +27,7 @@ inline constexpr std::u16string_view kLinkArgsUnreadable = u"link-arguments-unre
 inline constexpr std::u16string_view kLinkArgumentUnknownName = u"link-argument-names-nothing";
 inline constexpr std::u16string_view kLinkArgumentKindNotHandled = u"link-argument-kind-not-handled";
 inline constexpr std::u16string_view kUnsupportedEvent = u"unsupported-event";
+inline constexpr std::u16string_view kTabulaWithoutCreate = u"tabula-without-create";
 
 // The targets a check runs for, as a list.
 std::vector<ScriptTarget> targetsOf(const CheckTargets& targets);

@@ -88,6 +88,7 @@ class ControlChecker {
       checkBinding(control);
       checkEvents(control);
       if (control.kind == ControlKind::Link) checkLink(control);
+      if (control.kind == ControlKind::Tabula) checkTabula(control);
     });
   }
 
@@ -165,6 +166,15 @@ class ControlChecker {
                           u"; its script is never run");
       }
     }
+  }
+
+  // JSP creates a Tabula object through its factory, which is written only
+  // from its Create script.
+  void checkTabula(const CFormControl& control) {
+    if (!anyJsp() || control.attributes.event(kTabulaCreate)) return;
+    findings_.add(kTabulaWithoutCreate, FindingPlace::Page, offsetOf(control),
+                  u"Tabula object " + quoted(control.attributes.objectName.value_or(u"")) +
+                      u" has no Create attribute: JSP calls its factory, which only that script makes");
   }
 
   void checkLink(const CFormControl& control) {

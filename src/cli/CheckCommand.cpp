@@ -14,11 +14,11 @@
 #include "check/PageCheck.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/GeneratedPage.h"
 #include "cli/OutputFile.h"
 #include "cli/PageFile.h"
 #include "control/ServerPageCtrl.h"
 #include "host/TextCodec.h"
-#include "module/ModuleClasses.h"
 
 namespace vx::cli {
 namespace {
@@ -62,13 +62,10 @@ int checkOnePage(const CheckOptions& options, const std::string& pagePath, std::
   std::string error;
   if (!modelPath.empty() && !readModelFile(modelPath, modelText, error)) return usageError(error);
 
-  applyCodePage(options.pageOptions.codePage, file.encoding.encoding);
-  registerServerPageClasses();
-  registerHostClasses();
   ComPtr<CVXServerPageCtrl> control;
-  if (const HRESULT hr = createServerPageControl(&control); failed(hr)) {
-    reportError("creating a server page control failed with status " + formatStatus(hr));
-    return kExitFailureStatus;
+  if (const int exitCode = createPageControl(options.pageOptions.codePage, file.encoding.encoding, control);
+      exitCode != kExitOk) {
+    return exitCode;
   }
   ModelTextTrace trace;
   control->setReadTrace(&trace);

@@ -1,6 +1,6 @@
 #pragma once
 // Reading a page file the way every vxsp command reads one: the file is
-// mapped into memory (not copied), its encoding is found as a browser finds
+// mapped into memory when it is large (not copied), its encoding is found as a browser finds
 // it (host/EncodingSniffer.h), and it is parsed into the page tree in that
 // encoding. The options that steer this (--encoding, --code-page) are added
 // to a command in one call, so that every command reads pages alike.
@@ -26,8 +26,8 @@ void addEncodingOption(CLI::App& command, PageOptions& options);
 // Adds --code-page N (every command that runs the server page control).
 void addCodePageOption(CLI::App& command, std::optional<unsigned>& codePage);
 
-// The bytes of a file: mapped when it is a regular file, read otherwise (a
-// pipe, a device). Null with `error` set (naming the file) when it cannot be read.
+// The bytes of a file: mapped when it is a regular file of 256 KiB or more,
+// read otherwise (a small file, a pipe, a device). Null with `error` set (naming the file) when it cannot be read.
 std::unique_ptr<const PageBytes> readInputFile(const std::string& path, std::string& error);
 
 struct PageFile {

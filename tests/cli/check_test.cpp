@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,8 @@ TEST(Check, FindingsOnFixtures) {
       {"bindings.html", {}, 1},
       {"events.html", {}, 0},
       {"links.html", {}, 0},
+      {"tabula-create.html", {}, 1},
+      {"tabula-create.html", {"--target", "js"}, 0},  // server JavaScript needs no factory to compile
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.page);
@@ -47,7 +50,8 @@ TEST(Check, FindingsOnFixtures) {
     const RunResult r = runVxsp(args, kCheckData);
     EXPECT_EQ(r.exitCode, row.exitCode) << r.err;
     EXPECT_EQ(r.err, "");
-    const fs::path expected = kCheckData / (fs::path(row.page).stem().string() + ".expected");
+    const std::string suffix = row.options.empty() ? "" : "-" + row.options.back();
+    const fs::path expected = kCheckData / (fs::path(row.page).stem().string() + suffix + ".expected");
     EXPECT_TRUE(vx::testing::sameText(ascii(readFile(expected)), ascii(r.out)));
   }
 }
@@ -69,6 +73,26 @@ TEST(Check, TargetsNarrowTheFindings) {
       << js.out;
   EXPECT_NE(js.out.find("page.vxmodel:1:1: warning: the value of variable 'limit' holds a backslash"), std::string::npos)
       << js.out;
+}
+
+TEST(Check, ColumnsCountCharactersInThePagesEncoding) {
+  // The same line in UTF-8 and in UTF-16LE: the e with acute accent is one
+  // character, two bytes in either, and the tag stands at column 9.
+  ScratchDir scratch;
+  const std::string utf8 = "<html><body>\n<p>\xC3\xA9</p><input VXSERVERSCRIPTABLE value=\"x\"></body></html>";
+  std::string utf16 = "\xFF\xFE";
+  for (const char16_t c : u"<html><body>\n<p>\u00E9</p><input VXSERVERSCRIPTABLE value=\"x\"></body></html>") {
+    if (c == 0) break;
+    utf16 += static_cast<char>(c & 0xFF);
+    utf16 += static_cast<char>(c >> 8);
+  }
+  for (const auto& [name, bytes] : {std::pair{"utf8.html", utf8}, std::pair{"utf16.html", utf16}}) {
+    SCOPED_TRACE(name);
+    std::ofstream(scratch.path() / name, std::ios::binary) << bytes;
+    const RunResult r = runVxsp({"check", name}, scratch.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(std::string(name) + ":2:9: warning: ", 0), 0u) << r.out;
+  }
 }
 
 TEST(Check, JsonHoldsTheSameFindings) {
@@ -109,9 +133,12 @@ TEST(Check, UsageAndFileErrors) {
 // no error: a page the check passes is a page the compilers take.
 TEST(Check, PagesThatCompileHaveNoError) {
   std::vector<fs::path> pages;
-  for (const fs::path& folder : {fs::path(VX_TEST_DATA_DIR) / "pages", fs::path(VX_SOURCE_DIR) / "examples"}) {
+  for (const fs::path& folder : {fs::path(VX_TEST_DATA_DIR) / "pages", fs::path(VX_TEST_DATA_DIR) / "encodings",
+                                  fs::path(VX_SOURCE_DIR) / "examples"}) {
     for (const auto& entry : fs::directory_iterator(folder)) {
-      if (entry.path().extension() == ".html") pages.push_back(entry.path());
+      const std::string name = entry.path().filename().string();
+      // The encodings' .edited.html files are expected outputs, not pages.
+      if (entry.path().extension() == ".html" && !name.ends_with(".edited.html")) pages.push_back(entry.path());
     }
   }
   ASSERT_FALSE(pages.empty());
