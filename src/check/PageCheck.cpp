@@ -124,10 +124,11 @@ void checkModelObjects(const PageCheckInput& input, Findings& findings) {
     const auto& variable = static_cast<const CPageVar&>(variables.at(i));
     const auto at = places.of(u"var", i);
     const std::u16string what = name(at, u"variable", variable.name());
-    // JSP quotes only a String's value, and not one that is a literal already.
-    const bool quotedInJsp =
-        variable.type() == u"String" && !variable.value().empty() && variable.value().front() != u'"';
-    literal(at, u"the value of " + what, variable.value(), quotedInJsp, true);
+    // JSP quotes only a String's value, server JavaScript every value; neither
+    // quotes one that starts with a double quote, which is a literal already.
+    const bool literalAlready = !variable.value().empty() && variable.value().front() == u'"';
+    literal(at, u"the value of " + what, variable.value(), variable.type() == u"String" && !literalAlready,
+            !literalAlready);
     const bool sessionNameInJsp = variable.lifeTime() == lifetime::kSession;
     literal(at, u"the session name of " + what, variable.sessionName(), sessionNameInJsp, true);
   }
