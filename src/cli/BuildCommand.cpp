@@ -17,15 +17,26 @@
 //        backslashes gets one backslash more ("-->" becomes "--\>", "--\>"
 //        becomes "--\\>"); the script server takes one away again. So no
 //        "-->" of the script can end the block, and the escape is reversible.
+//
+// Given a folder instead of a page, it builds every page of the folder as
+// above, on several threads (SiteBuild.h).
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/GeneratedPage.h"
 #include "cli/OutputFile.h"
+#include "cli/ProgressBar.h"
+#include "cli/SiteBuild.h"
 #include "host/HtmlDocument.h"
 #include "host/TextCodec.h"
 
@@ -37,8 +48,10 @@ struct BuildOptions {
   std::string model;
   std::string importPackage;
   std::string output;
-  std::string page;
+  std::string page;  // a page, or a site folder
   PageOptions pageOptions;
+  unsigned jobs = 0;  // site: workers; 0 for one per processor
+  bool quiet = false;  // site: no progress bar
 };
 
 // Marks the OBJECT elements that hold generated body code; VXTEXT holds the statement.
@@ -107,9 +120,10 @@ bool isJavaPackageName(std::string_view name) {
   return !segmentStart;
 }
 
+std::string outputExtension(ScriptTarget target) { return target == ScriptTarget::Jsp ? ".jsp" : ".zhtml"; }
+
 std::string defaultOutput(const BuildOptions& options) {
-  const std::string stem = std::filesystem::path(options.page).stem().string();
-  return stem + (options.target == ScriptTarget::Jsp ? ".jsp" : ".zhtml");
+  return std::filesystem::path(options.page).stem().string() + outputExtension(options.target);
 }
 
 // The text ahead of the page: directives and the generated code.
@@ -128,23 +142,14 @@ std::u16string buildPrefix(const BuildOptions& options, const GeneratedPage& gen
   return text;
 }
 
-int runBuild(const BuildOptions& options) {
-  if (!options.importPackage.empty()) {
-    if (options.target != ScriptTarget::Jsp) {
-      reportError("--import applies to --target jsp only");
-      return kExitUsage;
-    }
-    if (!isJavaPackageName(options.importPackage)) {
-      reportError("--import: '" + options.importPackage + "' is not a Java package name");
-      return kExitUsage;
-    }
-  }
-  const std::string output = options.output.empty() ? defaultOutput(options) : options.output;
+// Generates `job.source` and writes its deployable page to `job.output`,
+// whole or not at all (nothing when `stopping` turns true before the page is
+// complete). With `makeFolder` the output's folder is made first.
+int buildPage(const BuildOptions& options, const SitePage& job, const std::atomic<bool>* stopping, bool makeFolder) {
+  const std::string& output = job.output;
   std::string error;
-  if (!checkNotAnInput(output, {options.page, options.model}, error)) return usageError(error);
-
   GeneratedPage generated;
-  const GenerationRequest request{options.target, options.page, options.pageOptions, options.model, std::nullopt};
+  const GenerationRequest request{options.target, job.source, options.pageOptions, job.model, std::nullopt};
   if (const int exitCode = generatePage(request, false, generated); exitCode != kExitOk) return exitCode;
   if (failed(generated.status)) return reportGenerationFailure(request, generated);
 
@@ -161,6 +166,10 @@ int runBuild(const BuildOptions& options) {
     javaCharset = encodingInfo(encoding).javaName;
   }
   TextCodec codec(encoding);
+  if (makeFolder) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(output).parent_path(), ec);  // open names a failure
+  }
   OutputFile out;
   if (!out.open(output, error)) return usageError(error);
   // A byte order mark can only stand first. The JSP compiler finds a UTF-16
@@ -179,15 +188,62 @@ int runBuild(const BuildOptions& options) {
     tree.write(sink, false);
     out.write(codec.encode(TextCodec(tree.encoding()).decode(page), Unmappable::CharacterReference));
   }
+  if (stopping && stopping->load()) return kExitFailureStatus;  // the output, never committed, goes
   if (!out.commit(error)) return usageError(error);
   return kExitOk;
+}
+
+int runSiteBuild(const BuildOptions& options) {
+  const std::string& site = options.page;
+  if (!options.model.empty()) {
+    return usageError("--model names one page's model; in a site folder each page's model is the .vxmodel file "
+                      "beside it");
+  }
+  if (options.output.empty()) return usageError("building the site folder " + quotedPath(site) + " needs -o OUTDIR");
+  std::error_code ec;
+  if (std::filesystem::exists(options.output, ec) && !std::filesystem::is_directory(options.output, ec)) {
+    return usageError("-o " + quotedPath(options.output) + " is not a folder; a site is built into a folder");
+  }
+  std::vector<SitePage> pages;
+  std::string error;
+  if (!findSitePages(site, options.output, outputExtension(options.target), pages, error)) return usageError(error);
+
+  SiteBuildSettings settings;
+  settings.workers = options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+  settings.progress = !options.quiet && isTerminal(STDERR_FILENO);
+  return buildSite(pages, settings, [&options](const SitePage& page, const std::atomic<bool>& stopping) {
+    return buildPage(options, page, &stopping, true);
+  });
+}
+
+int runBuild(const BuildOptions& options) {
+  if (!options.importPackage.empty()) {
+    if (options.target != ScriptTarget::Jsp) {
+      reportError("--import applies to --target jsp only");
+      return kExitUsage;
+    }
+    if (!isJavaPackageName(options.importPackage)) {
+      reportError("--import: '" + options.importPackage + "' is not a Java package name");
+      return kExitUsage;
+    }
+  }
+  std::error_code ec;
+  if (std::filesystem::is_directory(options.page, ec)) return runSiteBuild(options);
+
+  const std::string output = options.output.empty() ? defaultOutput(options) : options.output;
+  std::string error;
+  if (!checkNotAnInput(output, {options.page, options.model}, error)) return usageError(error);
+  return buildPage(options, SitePage{options.page, options.model, output}, nullptr, false);
 }
 
 }  // namespace
 
 Command addBuildCommand(CLI::App& app) {
   auto options = std::make_shared<BuildOptions>();
-  CLI::App* command = app.add_subcommand("build", "Generate a page's server code and write one deployable page");
+  CLI::App* command = app.add_subcommand(
+      "build",
+      "Generate a page's server code and write one deployable page; or, given a folder, build every .html and .htm "
+      "page under it (each with the .vxmodel file beside it) into OUTDIR on several threads");
   addTargetOption(
       *command, [options](ScriptTarget target) { options->target = target; },
       "Script target: jsp, or js for server JavaScript")
@@ -199,8 +255,13 @@ Command addBuildCommand(CLI::App& app) {
                       "JSP only: import this Java package (the runtime classes) into the page");
   command->add_option("-o,--output", options->output,
                       "Page to write, whole or not at all, in the page's encoding (default: PAGE's name with .jsp "
-                      "or .zhtml, in the current folder)");
-  command->add_option("PAGE", options->page, "HTML page, in any encoding a browser reads")->required();
+                      "or .zhtml, in the current folder); for a site folder, the folder OUTDIR to build it into "
+                      "(required), each page at its relative path");
+  command->add_option("-j,--jobs", options->jobs, "Site folder: build on N threads (default: one per processor)")
+      ->check(CLI::Range(1, 64));
+  command->add_flag("--quiet", options->quiet, "Site folder: no progress bar, only the summary");
+  command->add_option("PAGE", options->page, "HTML page, in any encoding a browser reads, or a site folder")
+      ->required();
   return {command, [options] { return runBuild(*options); }};
 }
 

@@ -71,7 +71,20 @@ TextLocation locate(std::u16string_view text, std::size_t offset) {
   return where;
 }
 
-void reportError(std::string_view message) { std::cerr << "vxsp: " << message << '\n'; }
+namespace {
+thread_local MessageCapture* currentCapture = nullptr;
+}
+
+MessageCapture::MessageCapture() : previous_(currentCapture) { currentCapture = this; }
+MessageCapture::~MessageCapture() { currentCapture = previous_; }
+
+void reportError(std::string_view message) {
+  if (currentCapture) {
+    currentCapture->messages_.emplace_back(message);
+  } else {
+    std::cerr << "vxsp: " << message << '\n';
+  }
+}
 
 int usageError(std::string_view message) {
   reportError(message);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -49,8 +50,27 @@ TextLocation locate(std::u16string_view text, std::size_t offset);
 // A path as messages show it: in single quotes.
 std::string quotedPath(const std::string& path);
 
-// Prints "vxsp: " and the message on standard error.
+// Prints "vxsp: " and the message on standard error, or, while a
+// MessageCapture lives on the calling thread, keeps it there.
 void reportError(std::string_view message);
+
+// Collects the messages that reportError (and usageError) get on this thread
+// while it lives, instead of printing them: a site build reports each page's
+// messages in its summary, not as they come from several threads at once.
+class MessageCapture {
+ public:
+  MessageCapture();
+  ~MessageCapture();
+  MessageCapture(const MessageCapture&) = delete;
+  MessageCapture& operator=(const MessageCapture&) = delete;
+
+  const std::vector<std::string>& messages() const noexcept { return messages_; }
+
+ private:
+  friend void reportError(std::string_view message);
+  MessageCapture* previous_;
+  std::vector<std::string> messages_;
+};
 // Reports the message and answers kExitUsage, for bad input or output.
 int usageError(std::string_view message);
 

@@ -26,6 +26,10 @@ Command addGenerateCommand(CLI::App& app);
 Command addBuildCommand(CLI::App& app);
 Command addControlsCommand(CLI::App& app);
 
+// vxsp check [--target jsp|js|both] [--model FILE] [--json] PAGE...: reports
+// a page's mistakes before generation.
+Command addCheckCommand(CLI::App& app);
+
 // vxsp linkargs [--destination D] [--json] [-o OUT] FILE: reads a link
 // argument text into a link argument collection and prints its code.
 Command addLinkArgsCommand(CLI::App& app);

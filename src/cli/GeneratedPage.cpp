@@ -35,6 +35,17 @@ CLI::Option* addTargetOption(CLI::App& command, std::function<void(ScriptTarget)
       ->check(CLI::IsMember({"jsp", "js"}));
 }
 
+int createPageControl(std::optional<unsigned> codePage, TextEncoding pageEncoding, ComPtr<CVXServerPageCtrl>& control) {
+  applyCodePage(codePage, pageEncoding);
+  registerServerPageClasses();
+  registerHostClasses();
+  if (const HRESULT hr = createServerPageControl(&control); failed(hr)) {
+    reportError("creating a server page control failed with status " + formatStatus(hr));
+    return kExitFailureStatus;
+  }
+  return kExitOk;
+}
+
 int generatePage(const GenerationRequest& request, bool json, GeneratedPage& result) {
   PageFile page;
   if (const int exitCode = loadPageFile(request.pagePath, request.pageOptions, page); exitCode != kExitOk) {
@@ -44,13 +55,10 @@ int generatePage(const GenerationRequest& request, bool json, GeneratedPage& res
   std::u16string modelText;
   if (!request.modelPath.empty() && !readModelFile(request.modelPath, modelText, error)) return usageError(error);
 
-  applyCodePage(request.pageOptions.codePage, page.encoding.encoding);
-  registerServerPageClasses();
-  registerHostClasses();
   ComPtr<CVXServerPageCtrl> control;
-  if (const HRESULT hr = createServerPageControl(&control); failed(hr)) {
-    reportError("creating a server page control failed with status " + formatStatus(hr));
-    return kExitFailureStatus;
+  if (const int exitCode = createPageControl(request.pageOptions.codePage, page.encoding.encoding, control);
+      exitCode != kExitOk) {
+    return exitCode;
   }
   const HRESULT readStatus = control->Read(BStr(modelText));
   if (failed(readStatus)) {

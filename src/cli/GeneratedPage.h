@@ -14,6 +14,10 @@
 #include "model/GenerationSections.h"
 #include "platform/Status.h"
 
+namespace vx {
+class CVXServerPageCtrl;
+}
+
 namespace vx::cli {
 
 // Adds the option "--target jsp|js" (js: server JavaScript), which hands the
@@ -36,6 +40,12 @@ struct GeneratedPage {
   std::u16string script;
   PageServices page;         // the page tree, with the generator's edits
 };
+
+// The server page control for a page read in `pageEncoding`, made as an
+// editor makes it: the code page set (--code-page, else the encoding's), the
+// module's and the editor's classes registered. Answers kExitOk, or
+// kExitFailureStatus (reported) when the control cannot be created.
+int createPageControl(std::optional<unsigned> codePage, TextEncoding pageEncoding, ComPtr<CVXServerPageCtrl>& control);
 
 // Reads the page and the model and runs the generator. Answers kExitOk when
 // the generator ran (whatever status it answered, see `result.status`);

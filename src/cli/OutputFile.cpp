@@ -5,10 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
 
 #include "cli/CliSupport.h"
 
@@ -73,9 +77,21 @@ class DescriptorSink final : public HtmlSink {
   std::string buffer_;
 };
 
+// The process's file creation mask, read once. umask() reads it only by
+// setting it, which would let a thread that creates a file meanwhile (a site
+// build writes pages on several threads) create it with no mask at all; the
+// kernel also shows it in /proc/self/status, which changes nothing.
 mode_t creationMask() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
+  static const mode_t mask = [] {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    }
+    const mode_t previous = ::umask(0);
+    ::umask(previous);
+    return previous;
+  }();
   return mask;
 }
 
@@ -87,18 +103,22 @@ bool isReadOnly(const std::string& path, const struct stat& info) {
 
 // --- Temporary files removed when a signal stops the run ---------------------
 // Fixed slots, filled before they are marked used, so that the handler reads
-// only complete paths and calls only async-signal-safe functions.
+// only complete paths and calls only async-signal-safe functions. Threads
+// writing outputs at once each claim a slot of their own (a free slot is
+// taken by one compare-and-swap; lock-free atomics are safe in the handler).
+enum SlotKind : int { kSlotFree = 0, kSlotFile = 1, kSlotFolder = 2, kSlotFilling = 3 };
 struct CleanupSlot {
-  volatile std::sig_atomic_t kind = 0;  // 0 free, 1 file, 2 folder
+  std::atomic<int> kind{kSlotFree};
   char path[PATH_MAX] = {};
 };
-CleanupSlot cleanupSlots[16];
+static_assert(std::atomic<int>::is_always_lock_free);
+CleanupSlot cleanupSlots[64];
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void removeTemporariesAndStop(int signal) {
   for (int pass = 1; pass <= 2; ++pass) {  // files first, then the folders they were in
     for (CleanupSlot& slot : cleanupSlots) {
-      if (slot.kind != pass) continue;
+      if (slot.kind.load() != pass) continue;
       if (pass == 1) {
         ::unlink(slot.path);
       } else {
@@ -111,19 +131,19 @@ extern "C" void removeTemporariesAndStop(int signal) {
 }
 
 void installStopHandlers() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  struct sigaction action {};
-  action.sa_handler = removeTemporariesAndStop;
-  sigemptyset(&action.sa_mask);
-  for (const int signal : kStopSignals) sigaddset(&action.sa_mask, signal);
-  for (const int signal : kStopSignals) {
-    struct sigaction previous {};
-    // A signal the caller had ignored (nohup) stays ignored.
-    if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
-    ::sigaction(signal, &action, nullptr);
-  }
+  static std::once_flag installed;  // threads opening outputs at once install them once
+  std::call_once(installed, [] {
+    struct sigaction action {};
+    action.sa_handler = removeTemporariesAndStop;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kStopSignals) sigaddset(&action.sa_mask, signal);
+    for (const int signal : kStopSignals) {
+      struct sigaction previous {};
+      // A signal the caller had ignored (nohup) stays ignored.
+      if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+      ::sigaction(signal, &action, nullptr);
+    }
+  });
 }
 
 // Registers a temporary path; -1 when there is no room (it is then removed
@@ -133,16 +153,17 @@ int registerTemporary(const std::string& path, bool folder) {
   if (path.size() >= PATH_MAX) return -1;
   for (int i = 0; i < static_cast<int>(std::size(cleanupSlots)); ++i) {
     CleanupSlot& slot = cleanupSlots[i];
-    if (slot.kind != 0) continue;
+    int expected = kSlotFree;
+    if (!slot.kind.compare_exchange_strong(expected, kSlotFilling)) continue;
     std::memcpy(slot.path, path.c_str(), path.size() + 1);
-    slot.kind = folder ? 2 : 1;
+    slot.kind.store(folder ? kSlotFolder : kSlotFile);
     return i;
   }
   return -1;
 }
 
 void unregisterTemporary(int& slot) {
-  if (slot >= 0) cleanupSlots[slot].kind = 0;
+  if (slot >= 0) cleanupSlots[slot].kind.store(kSlotFree);
   slot = -1;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 #include "cli/CliSupport.h"
@@ -73,12 +74,16 @@ std::unique_ptr<const PageBytes> readInputFile(const std::string& path, std::str
     error = cannotRead(path, EISDIR);
     return nullptr;
   }
-  if (S_ISREG(info.st_mode) && info.st_size > 0) {
+  // A small file is read rather than mapped: copying it costs less than a
+  // mapping, whose setting up and taking down also make threads that read
+  // pages at once (a site build) wait for each other on the address space.
+  constexpr off_t kMappedFrom = 256 * 1024;
+  if (S_ISREG(info.st_mode) && info.st_size >= kMappedFrom) {
     const auto size = static_cast<std::size_t>(info.st_size);
     void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.get(), 0);
     if (data != MAP_FAILED) return std::make_unique<MappedFileBytes>(data, size);
   }
-  // Not mappable (a pipe, a device, an empty file): read it to its end.
+  // Small, or not mappable (a pipe, a device, an empty file): read it to its end.
   std::string bytes;
   if (S_ISREG(info.st_mode)) bytes.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[1 << 16];
@@ -129,6 +134,13 @@ int loadPageFile(const std::string& path, const PageOptions& options, PageFile& 
                         "), which UTF-16 cannot have: name the page's encoding with --encoding LABEL");
   }
   return kExitUsage;
+}
+
+std::string modelBeside(const std::string& path) {
+  std::filesystem::path model(path);
+  model.replace_extension(".vxmodel");
+  std::error_code ec;
+  return std::filesystem::is_regular_file(model, ec) ? model.string() : std::string();
 }
 
 void applyCodePage(std::optional<unsigned> codePage, std::optional<TextEncoding> pageEncoding) {

@@ -1,6 +1,6 @@
 #pragma once
 // Reading a page file the way every vxsp command reads one: the file is
-// mapped into memory (not copied), its encoding is found as a browser finds
+// mapped into memory when it is large (not copied), its encoding is found as a browser finds
 // it (host/EncodingSniffer.h), and it is parsed into the page tree in that
 // encoding. The options that steer this (--encoding, --code-page) are added
 // to a command in one call, so that every command reads pages alike.
@@ -26,8 +26,8 @@ void addEncodingOption(CLI::App& command, PageOptions& options);
 // Adds --code-page N (every command that runs the server page control).
 void addCodePageOption(CLI::App& command, std::optional<unsigned>& codePage);
 
-// The bytes of a file: mapped when it is a regular file, read otherwise (a
-// pipe, a device). Null with `error` set (naming the file) when it cannot be read.
+// The bytes of a file: mapped when it is a regular file of 256 KiB or more,
+// read otherwise (a small file, a pipe, a device). Null with `error` set (naming the file) when it cannot be read.
 std::unique_ptr<const PageBytes> readInputFile(const std::string& path, std::string& error);
 
 struct PageFile {
@@ -40,6 +40,11 @@ struct PageFile {
 // odd length, a page too large) and answers kExitUsage; kExitOk otherwise. A
 // guessed encoding is named in a note on standard error.
 int loadPageFile(const std::string& path, const PageOptions& options, PageFile& page);
+
+// The object model text that belongs to the page at `path`: the file beside
+// it with the same stem and the extension .vxmodel, when it is there; empty
+// otherwise.
+std::string modelBeside(const std::string& path);
 
 // Sets the system code page behind the double-byte lead-byte test of the
 // object model text: --code-page when given, else the page encoding's (932,

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", "vxsp " VX_VERSION);
   app.require_subcommand(1);
   const std::vector<Command> commands = {addModelCommand(app), addTreeCommand(app), addGenerateCommand(app),
-                                         addBuildCommand(app), addControlsCommand(app),
+                                         addBuildCommand(app), addCheckCommand(app), addControlsCommand(app),
                                          addLinkArgsCommand(app), addRegisterCommand(app),
                                          addTypelibCommand(app)};
 

@@ -215,6 +215,7 @@ HRESULT CVXServerPageCtrl::Read(const BStr& text) noexcept {
     expectedTextLength_ = text.length();
     if (text.empty()) return S_OK;
     ModelTextReader reader(text.view());
+    reader.setTrace(readTrace_);
     // Record where the reader stopped also when a record raised an error.
     struct KeepPosition {
       const ModelTextReader& reader;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "control/ServerPageInterfaces.h"
+#include "model/ModelTextReader.h"
 #include "model/NameRegistry.h"
 #include "model/PageParam.h"
 #include "model/PageTarnObj.h"
@@ -93,6 +94,9 @@ class CVXServerPageCtrl final
   // Reader position where the last Read stopped: the end of the text after a
   // complete read, the offending token after a malformed one.
   std::size_t lastReadPosition() const noexcept { return lastReadPosition_; }
+  // Keeps what the next reads meet besides the objects (record positions,
+  // codes read as defaults) in `trace`; null: nothing. For a check of the text.
+  void setReadTrace(ModelTextTrace* trace) noexcept { readTrace_ = trace; }
   // The safety options enabled through IObjectSafety.
   std::uint32_t safetyOptions() const noexcept { return safetyOptions_; }
   // Caps the object model text Write may build, as an exhausted heap would;
@@ -116,6 +120,7 @@ class CVXServerPageCtrl final
   ComPtr<CPageTarnObjCollection> tarnObjects_;
   ComPtr<CServerEventsCollection> events_;
   std::size_t lastReadPosition_ = 0;
+  ModelTextTrace* readTrace_ = nullptr;
   // Length of the model text last read or written: what the next Write will
   // most likely produce.
   std::size_t expectedTextLength_ = 0;

@@ -83,6 +83,15 @@ std::string_view HtmlNode::text() const noexcept {
   return store_->text(store_->textSpan(index_));
 }
 
+std::optional<std::size_t> HtmlNode::sourceOffset() const noexcept {
+  if (!store_) return std::nullopt;
+  // Only a parsed node whose token still stands as it was read has a place in
+  // the source; a start tag with edited attributes still begins where it did.
+  if (store_->kind(index_) == kDocumentKind || store_->hasFlag(index_, kNodeCreated)) return std::nullopt;
+  if (const NodeEdits* edits = store_->findEdits(index_); edits && edits->text) return std::nullopt;
+  return store_->places[index_].begin;
+}
+
 std::optional<std::string_view> HtmlNode::attribute(std::string_view name) const noexcept {
   if (!store_) return std::nullopt;
   const std::optional<AttributeRecord> found = findAttribute(*store_, index_, name);
@@ -259,6 +268,8 @@ TextEncoding HtmlDocument::textEncoding() const noexcept {
 std::string_view HtmlDocument::byteOrderMark() const noexcept {
   return store_->page ? store_->page->bytes().substr(0, store_->byteOrderMarkLength) : std::string_view();
 }
+
+std::string_view HtmlDocument::source() const noexcept { return store_->source; }
 
 HtmlNode HtmlDocument::findElement(std::string_view tagName) const noexcept {
   const HtmlNodeStore& store = *store_;

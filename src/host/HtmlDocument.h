@@ -80,6 +80,10 @@ class HtmlNode {
   // for a bare attribute). Duplicates after the first are ignored, as
   // browsers ignore them.
   std::optional<std::string_view> attribute(std::string_view name) const noexcept;
+  // Where a parsed node starts in HtmlDocument::source() (an element: its
+  // start tag's "<"); nullopt for the document node, a created node and a
+  // null handle.
+  std::optional<std::size_t> sourceOffset() const noexcept;
   bool hasAttribute(std::string_view name) const noexcept;
   // The attributes as they will be written, removed ones left out.
   std::vector<HtmlAttribute> attributes() const;
@@ -149,6 +153,9 @@ class HtmlDocument {
   TextEncoding textEncoding() const noexcept;
   // The bytes of the byte order mark the page starts with (empty when none).
   std::string_view byteOrderMark() const noexcept;
+  // The bytes the tree was parsed from, in the text encoding: the page after
+  // its byte order mark, or its UTF-8 conversion.
+  std::string_view source() const noexcept;
 
   // The first element of that tag name in document order, null when none.
   // Hidden nodes and their content are not searched.

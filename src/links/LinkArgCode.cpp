@@ -39,9 +39,10 @@ constexpr std::array kJspLinkKinds = {
     BindingPiece{binding::kVariable, u", VXDynamicValue.DYNAMIC_VALUE_PAGE_VAR, \"%s"},
     BindingPiece{binding::kPageParameter, u", VXDynamicValue.DYNAMIC_VALUE_PAGE_PARAM, \"%s"},
     BindingPiece{binding::kSessionVariable, u", VXDynamicValue.DYNAMIC_VALUE_SESSION_VAR, \"%s"},
+    BindingPiece{binding::kControl, u", VXDynamicValue.DYNAMIC_VALUE_CONTROL, \"%s"},
 };
-// Every other kind: "Page Variable", "Expression", "Control", "Component
-// Property" and unknown texts.
+// Every other kind ("Page Variable", "Expression", "Component Property" and
+// unknown texts) is passed as a control, as the runtime has no kind for them.
 constexpr FormatString<std::u16string_view> kJspLinkOtherKind = u", VXDynamicValue.DYNAMIC_VALUE_CONTROL, \"%s";
 
 // JSP redirect argument: "\targs.addArg(\"%s\", %s);\r\n" with the
@@ -91,6 +92,12 @@ constexpr std::array kJavaScriptRedirectValues = {
 };
 
 }  // namespace
+
+bool linkArgumentKindHandled(ScriptTarget target, std::u16string_view binding) noexcept {
+  if (binding == binding::kNone) return true;
+  return target == ScriptTarget::Jsp ? pieceFor(kJspLinkKinds, binding) != nullptr
+                                     : pieceFor(kJavaScriptLinkKinds, binding) != nullptr;
+}
 
 void CLinkArg::writeJspLinkArgument(TextBuilder& out) const {
   if (valueBinding_ == binding::kNone) return;

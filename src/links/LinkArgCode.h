@@ -19,4 +19,11 @@ namespace vx {
 // the link then gets empty argument code.
 HRESULT linkArgumentCode(std::u16string_view linkArgsText, ScriptTarget target, std::u16string& code) noexcept;
 
+// Whether a link argument of the binding kind `binding` gets its own kind in
+// the link argument code of `target` (GenerateJSP, GenerateJavaScript);
+// false for a kind that takes the target's fallback (in JSP "Page Variable",
+// "Expression" and "Component Property" are passed as a control). "NONE"
+// writes nothing in either target and counts as handled.
+bool linkArgumentKindHandled(ScriptTarget target, std::u16string_view binding) noexcept;
+
 }  // namespace vx

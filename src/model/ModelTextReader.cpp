@@ -27,6 +27,7 @@ HRESULT ModelTextReader::require(char16_t c) noexcept {
 HRESULT ModelTextReader::keyword(std::u16string& keyword) {
   skipWhiteSpace();
   const std::size_t start = pos_;
+  if (trace_) trace_->records.push_back({std::u16string(), start});
   while (pos_ < text_.size()) {
     const char16_t c = text_[pos_];
     const bool alnum = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
@@ -34,6 +35,7 @@ HRESULT ModelTextReader::keyword(std::u16string& keyword) {
     ++pos_;
   }
   keyword.assign(text_, start, pos_ - start);
+  if (trace_) trace_->records.back().keyword = keyword;
   return require(u'(');
 }
 
@@ -71,25 +73,33 @@ HRESULT ModelTextReader::quotedText(std::u16string& target) {
   return E_FAIL;
 }
 
-HRESULT ModelTextReader::lifetimeCode(std::u16string& target) {
+HRESULT ModelTextReader::code(std::u16string& target, std::u16string_view vocabulary,
+                              std::u16string_view (*fromCode)(std::u16string_view) noexcept,
+                              std::u16string_view (*codeFor)(std::u16string_view) noexcept) {
   std::u16string code;
+  skipWhiteSpace();
+  const std::size_t start = pos_;
   if (HRESULT hr = quotedText(code); failed(hr)) return hr;
-  target = lifetimeFromCode(code);
+  target = fromCode(code);
+  if (trace_) {
+    const std::u16string_view written = codeFor(target);  // apostrophes included
+    if (written.size() != code.size() + 2 || written.substr(1, code.size()) != code) {
+      trace_->defaultedCodes.push_back({start, code, vocabulary, fromCode(code)});
+    }
+  }
   return S_OK;
+}
+
+HRESULT ModelTextReader::lifetimeCode(std::u16string& target) {
+  return code(target, u"lifetime", &lifetimeFromCode, &lifetimeCodeFor);
 }
 
 HRESULT ModelTextReader::accessCode(std::u16string& target) {
-  std::u16string code;
-  if (HRESULT hr = quotedText(code); failed(hr)) return hr;
-  target = accessFromCode(code);
-  return S_OK;
+  return code(target, u"access", &accessFromCode, &accessCodeFor);
 }
 
 HRESULT ModelTextReader::bindingCode(std::u16string& target) {
-  std::u16string code;
-  if (HRESULT hr = quotedText(code); failed(hr)) return hr;
-  target = bindingFromCode(code);
-  return S_OK;
+  return code(target, u"binding", &bindingFromCode, &bindingCodeFor);
 }
 
 }  // namespace vx

@@ -5,10 +5,29 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Status.h"
 
 namespace vx {
+
+// What a read met besides the objects, for a check of the text: where each
+// record starts, and each code that is none of its vocabulary's and so reads
+// as the default (lifetime 'Q' as page). Positions are UTF-16 offsets.
+struct ModelTextTrace {
+  struct Record {
+    std::u16string keyword;
+    std::size_t position;  // of the keyword
+  };
+  struct DefaultedCode {
+    std::size_t position;  // of the field's opening apostrophe
+    std::u16string code;   // as written, without apostrophes
+    std::u16string_view vocabulary;  // "lifetime", "access" or "binding"
+    std::u16string_view readAs;      // the default it reads as
+  };
+  std::vector<Record> records;
+  std::vector<DefaultedCode> defaultedCodes;
+};
 
 class ModelTextReader {
  public:
@@ -16,6 +35,8 @@ class ModelTextReader {
   explicit ModelTextReader(std::u16string_view text) : text_(text) {}
 
   std::size_t position() const noexcept { return pos_; }
+  // Keeps what the reading meets in `trace` from now on (null: nothing).
+  void setTrace(ModelTextTrace* trace) noexcept { trace_ = trace; }
   // Skips white space and tells whether only white space was left.
   bool atEnd() noexcept;
   // Skips white space, takes the longest run of ASCII letters and digits
@@ -35,9 +56,15 @@ class ModelTextReader {
  private:
   void skipWhiteSpace() noexcept;
   HRESULT require(char16_t c) noexcept;
+  // A quoted code mapped by `fromCode`; a code that `codeFor` does not write
+  // back as itself is one of no row, read as the default.
+  HRESULT code(std::u16string& target, std::u16string_view vocabulary,
+               std::u16string_view (*fromCode)(std::u16string_view) noexcept,
+               std::u16string_view (*codeFor)(std::u16string_view) noexcept);
 
   std::u16string text_;
   std::size_t pos_ = 0;
+  ModelTextTrace* trace_ = nullptr;
 };
 
 }  // namespace vx

@@ -11,6 +11,7 @@ ClassRegistry& ClassRegistry::instance() noexcept {
 }
 
 void ClassRegistry::add(const CLSID& clsid, std::u16string_view progId, CreateInstanceFn create) {
+  const std::unique_lock hold(mutex_);
   auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.clsid == clsid; });
   if (found != entries_.end()) {
     *found = Entry{clsid, std::u16string(progId), create};
@@ -20,20 +21,27 @@ void ClassRegistry::add(const CLSID& clsid, std::u16string_view progId, CreateIn
 }
 
 bool ClassRegistry::contains(const CLSID& clsid) const noexcept {
+  const std::shared_lock hold(mutex_);
   return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.clsid == clsid; });
 }
 
 HRESULT ClassRegistry::createInstance(const CLSID& clsid, const IID& iid, void** out) const noexcept {
   if (!out) return E_POINTER;
   *out = nullptr;
-  for (const Entry& e : entries_) {
-    if (e.clsid == clsid) return e.create(iid, out);
+  CreateInstanceFn create = nullptr;
+  {
+    const std::shared_lock hold(mutex_);
+    for (const Entry& e : entries_) {
+      if (e.clsid == clsid) create = e.create;
+    }
   }
-  return REGDB_E_CLASSNOTREG;
+  // Outside the lock: creating an object may create others through the registry.
+  return create ? create(iid, out) : REGDB_E_CLASSNOTREG;
 }
 
 HRESULT ClassRegistry::clsidFromProgId(std::u16string_view progId, CLSID* out) const noexcept {
   if (!out) return E_POINTER;
+  const std::shared_lock hold(mutex_);
   for (const Entry& e : entries_) {
     if (!e.progId.empty() && e.progId == progId) {
       *out = e.clsid;

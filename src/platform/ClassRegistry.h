@@ -2,6 +2,7 @@
 // Creatable classes by class identifier and ProgID, and the module's count of
 // live objects and locks that decides whether the module may be unloaded.
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,8 @@ namespace vx {
 // Creates a new object and answers it as `iid` through `out`.
 using CreateInstanceFn = HRESULT (*)(const IID& iid, void** out) noexcept;
 
+// Safe to use from several threads at once: adding takes the registry alone,
+// looking up shares it, and an object is created outside the lock.
 class ClassRegistry {
  public:
   static ClassRegistry& instance() noexcept;
@@ -42,6 +45,7 @@ class ClassRegistry {
     std::u16string progId;
     CreateInstanceFn create;
   };
+  mutable std::shared_mutex mutex_;
   std::vector<Entry> entries_;
 };
 

@@ -1,14 +1,12 @@
 #include "platform/CodePage.h"
 
-#include <atomic>
-
 namespace vx {
 namespace {
-std::atomic<unsigned> activeCodePage{CodePage::kDefault};
+thread_local unsigned activeCodePage = CodePage::kDefault;
 }
 
-unsigned CodePage::active() noexcept { return activeCodePage.load(); }
-void CodePage::setActive(unsigned codePage) noexcept { activeCodePage.store(codePage); }
+unsigned CodePage::active() noexcept { return activeCodePage; }
+void CodePage::setActive(unsigned codePage) noexcept { activeCodePage = codePage; }
 
 bool isDbcsLeadByte(std::uint8_t b) noexcept {
   switch (CodePage::active()) {

@@ -2,6 +2,9 @@
 // The system code page as far as this module cares: whether a byte is the lead
 // byte of a double-byte character. The default code page has no lead bytes, as
 // on a UTF-8 or single-byte system; tests switch a double-byte one on.
+// The setting belongs to the calling thread (each thread starts with the
+// default), so that threads generating pages of different encodings at once
+// do not change each other's model text.
 #include <cstdint>
 
 namespace vx {
@@ -14,8 +17,9 @@ class CodePage {
   static constexpr unsigned kKorean = 949;
   static constexpr unsigned kBig5 = 950;
 
+  // The calling thread's code page.
   static unsigned active() noexcept;
-  // Any code page without double-byte characters may be set; it has no lead bytes.
+  // Sets the calling thread's code page. Any code page without double-byte characters may be set; it has no lead bytes.
   static void setActive(unsigned codePage) noexcept;
 };
 

@@ -1,0 +1,284 @@
+#include "cli/SiteBuild.h"
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "cli/CliSupport.h"
+#include "cli/PageFile.h"
+#include "cli/ProgressBar.h"
+
+namespace vx::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
+
+bool isPageName(const fs::path& path) {
+  std::string extension = path.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == ".html" || extension == ".htm";
+}
+
+std::string signalName(int signal) {
+  switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "signal " + std::to_string(signal);
+  }
+}
+
+enum class Outcome { NotBuilt, Built, Failed };
+
+struct PageResult {
+  Outcome outcome = Outcome::NotBuilt;
+  std::vector<std::string> messages;
+};
+
+// The stop signals are held back on every thread of the run (threads inherit
+// the mask of the thread that starts them); the main thread takes them with
+// sigtimedwait between redraws. So no handler runs in the middle of a worker's
+// page, and the run ends the way it chooses: pages finished, summary printed.
+class StopSignals {
+ public:
+  StopSignals() {
+    sigemptyset(&held_);
+    sigemptyset(&awaited_);
+    for (const int signal : kStopSignals) {
+      sigaddset(&held_, signal);
+      struct sigaction current {};
+      // A signal the caller ignores (nohup) stays ignored.
+      if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) sigaddset(&awaited_, signal);
+    }
+    ::pthread_sigmask(SIG_BLOCK, &held_, &previous_);
+  }
+  ~StopSignals() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+  // A stop signal that has arrived, taken; 0 when none has.
+  int take() {
+    const timespec now{0, 0};
+    const int signal = ::sigtimedwait(&awaited_, nullptr, &now);
+    return signal > 0 ? signal : 0;
+  }
+
+  // Ends the process by `signal`, as it would have ended without us.
+  [[noreturn]] void endBy(int signal) {
+    std::fflush(nullptr);
+    std::signal(signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    std::raise(signal);
+    std::_Exit(128 + signal);  // not reached: the default action of a stop signal ends the process
+  }
+
+ private:
+  sigset_t held_;
+  sigset_t awaited_;
+  sigset_t previous_;
+};
+
+class SiteRun {
+ public:
+  SiteRun(const std::vector<SitePage>& pages, const PageBuild& build)
+      : pages_(pages), build_(build), results_(pages.size()) {}
+
+  // Two pages that would write one output: the later one fails unbuilt.
+  void refuseSharedOutputs() {
+    std::map<std::string, std::size_t> firstWriter;
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+      const auto [first, added] = firstWriter.emplace(pages_[i].output, i);
+      if (added) continue;
+      results_[i].outcome = Outcome::Failed;
+      results_[i].messages.push_back(quotedPath(pages_[first->second].source) + " and " +
+                                     quotedPath(pages_[i].source) + " would both be written to " +
+                                     quotedPath(pages_[i].output) + "; rename one of them");
+    }
+  }
+
+  // Takes pages until none is left or the run stops.
+  void work() {
+    for (;;) {
+      if (stopping_.load()) break;
+      const std::size_t index = next_.fetch_add(1);
+      if (index >= pages_.size()) break;
+      PageResult& result = results_[index];
+      if (result.outcome == Outcome::NotBuilt) buildOne(pages_[index], result);
+      done_.fetch_add(1);
+    }
+    const std::lock_guard hold(mutex_);
+    ++finishedWorkers_;
+    finished_.notify_all();
+  }
+
+  // Waits for `workers` workers, redrawing the bar and watching for a stop
+  // signal. Answers the signal that stopped the run, 0 when none did.
+  int watch(unsigned workers, StopSignals& signals, ProgressBar* bar) {
+    int caught = 0;
+    std::unique_lock hold(mutex_);
+    for (;;) {
+      const bool allFinished =
+          finished_.wait_for(hold, kRedrawInterval, [&] { return finishedWorkers_ == workers; });
+      hold.unlock();
+      if (const int signal = signals.take(); signal != 0 && caught == 0) {
+        caught = signal;
+        stopping_.store(true);
+      }
+      if (bar && !allFinished) bar->update(done_.load());
+      hold.lock();
+      if (allFinished) return caught;
+    }
+  }
+
+  // Prints each failure and note in page order and the counts.
+  void summarise(int stopSignal, double seconds) const {
+    std::size_t built = 0;
+    std::size_t failed = 0;
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+      const PageResult& result = results_[i];
+      if (result.outcome == Outcome::Built) {
+        ++built;
+        for (const std::string& note : result.messages) reportError(note);
+      } else if (result.outcome == Outcome::Failed) {
+        ++failed;
+        const std::string page = "failed " + quotedPath(pages_[i].source);
+        if (result.messages.empty()) reportError(page);
+        for (const std::string& message : result.messages) reportError(page + ": " + message);
+      }
+    }
+    std::string counts = "built " + std::to_string(built) + " of " + std::to_string(pages_.size()) + " pages";
+    if (failed > 0) counts += " (" + std::to_string(failed) + " failed)";
+    if (stopSignal != 0) {
+      reportError("stopped by " + signalName(stopSignal) + ": " + counts + "; the other pages were not written");
+      return;
+    }
+    char time[64];
+    std::snprintf(time, sizeof time, " in %.1f s", seconds);
+    reportError(counts + time);
+  }
+
+  bool allBuilt() const {
+    return std::all_of(results_.begin(), results_.end(),
+                       [](const PageResult& r) { return r.outcome == Outcome::Built; });
+  }
+
+ private:
+  void buildOne(const SitePage& page, PageResult& result) {
+    int exitCode = kExitFailureStatus;
+    {
+      const MessageCapture capture;
+      try {
+        exitCode = build_(page, stopping_);
+      } catch (const std::bad_alloc&) {
+        reportError("out of memory");
+      } catch (const std::exception& e) {
+        reportError(std::string("unexpected failure: ") + e.what());
+      }
+      result.messages = capture.messages();
+    }
+    if (exitCode == kExitOk) {
+      result.outcome = Outcome::Built;
+    } else if (!stopping_.load()) {
+      result.outcome = Outcome::Failed;
+    }
+  }
+
+  const std::vector<SitePage>& pages_;
+  const PageBuild& build_;
+  std::vector<PageResult> results_;  // one per page, each written by the one worker that took the page
+  std::atomic<std::size_t> next_{0};
+  std::atomic<std::size_t> done_{0};
+  std::atomic<bool> stopping_{false};
+  std::mutex mutex_;
+  std::condition_variable finished_;
+  unsigned finishedWorkers_ = 0;
+};
+
+}  // namespace
+
+bool findSitePages(const std::string& siteDir, const std::string& outDir, const std::string& outputExtension,
+                   std::vector<SitePage>& pages, std::string& error) {
+  std::error_code ec;
+  if (!fs::is_directory(siteDir, ec)) {
+    error = "cannot read the site folder " + quotedPath(siteDir) + ": " +
+            (ec ? ec.message() : std::string(std::strerror(ENOTDIR)));
+    return false;
+  }
+  std::vector<fs::path> found;
+  fs::recursive_directory_iterator walk(siteDir, fs::directory_options::none, ec);
+  for (; !ec && walk != fs::recursive_directory_iterator(); walk.increment(ec)) {
+    const fs::directory_entry& entry = *walk;
+    std::error_code typeError;
+    if (isPageName(entry.path()) && entry.is_regular_file(typeError)) found.push_back(entry.path());
+  }
+  if (ec) {
+    error = "cannot read the site folder " + quotedPath(siteDir) + ": " + ec.message();
+    return false;
+  }
+  std::sort(found.begin(), found.end());
+  pages.clear();
+  pages.reserve(found.size());
+  for (const fs::path& source : found) {
+    fs::path output = fs::path(outDir) / source.lexically_relative(siteDir);
+    output.replace_extension(outputExtension);
+    pages.push_back(SitePage{source.string(), modelBeside(source.string()), output.string()});
+  }
+  return true;
+}
+
+int buildSite(const std::vector<SitePage>& pages, const SiteBuildSettings& settings, const PageBuild& build) {
+  const auto start = std::chrono::steady_clock::now();
+  SiteRun run(pages, build);
+  run.refuseSharedOutputs();
+
+  StopSignals signals;
+  std::optional<ProgressBar> bar;
+  if (settings.progress && !pages.empty()) bar.emplace(STDERR_FILENO, pages.size());
+
+  const unsigned wanted = std::max(1u, std::min<unsigned>(settings.workers, static_cast<unsigned>(pages.size())));
+  std::vector<std::thread> workers;
+  workers.reserve(wanted);
+  try {
+    while (workers.size() < wanted) workers.emplace_back([&run] { run.work(); });
+  } catch (const std::system_error&) {
+    // The system would not start more threads: the ones running share the pages.
+  }
+  int stopSignal = 0;
+  if (workers.empty()) {
+    run.work();
+    stopSignal = signals.take();
+  } else {
+    stopSignal = run.watch(static_cast<unsigned>(workers.size()), signals, bar ? &*bar : nullptr);
+    for (std::thread& worker : workers) worker.join();
+  }
+  if (stopSignal == 0) stopSignal = signals.take();  // one that came as the last page finished
+  if (bar) bar->clear();
+
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.summarise(stopSignal, seconds);
+  if (stopSignal != 0) signals.endBy(stopSignal);
+  return run.allBuilt() ? kExitOk : kExitFailureStatus;
+}
+
+}  // namespace vx::cli

@@ -1,0 +1,50 @@
+#pragma once
+// Building a whole site: every page of a folder tree, on several threads, each
+// page written whole or not at all, a failing page not stopping the others.
+// What is done to one page is the caller's (vxsp build's single-page work);
+// this file finds the pages, hands them to the workers, draws the progress,
+// handles Ctrl-C and prints the summary.
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vx::cli {
+
+struct SitePage {
+  std::string source;  // the page
+  std::string model;   // its object model text beside it; empty when there is none
+  std::string output;  // where its result goes
+};
+
+// Every regular file named *.html or *.htm (in any case) under `siteDir`, in
+// path order, with the model file beside it (PageFile.h modelBeside) and its
+// output: the same relative path under `outDir`, the extension replaced by
+// `outputExtension` (".jsp"). Folders that are symbolic links are not
+// entered. False with `error` set when `siteDir` cannot be read.
+bool findSitePages(const std::string& siteDir, const std::string& outDir, const std::string& outputExtension,
+                   std::vector<SitePage>& pages, std::string& error);
+
+struct SiteBuildSettings {
+  unsigned workers = 1;
+  bool progress = false;  // draw a progress bar on standard error
+};
+
+// Builds one page. Answers an exit code (CliSupport.h): kExitOk when the page
+// was written. Its messages go through reportError; on a worker they are
+// captured for the summary. When `stopping` turns true the page must be
+// left unwritten (or written whole); the answer then does not matter.
+using PageBuild = std::function<int(const SitePage& page, const std::atomic<bool>& stopping)>;
+
+// Builds the pages on `settings.workers` threads and prints the summary on
+// standard error: each failed page with its messages, the notes of the pages
+// that built, and the counts. Answers kExitOk when every page was built,
+// kExitFailureStatus otherwise. Two pages with one output (a.html and a.htm)
+// are a failure of the second, which is not built.
+//
+// SIGINT, SIGTERM and SIGHUP (those not ignored) stop the run: no page is
+// started any more, pages being built are left unwritten, the summary says
+// so, and the process then ends by that signal as it would have.
+int buildSite(const std::vector<SitePage>& pages, const SiteBuildSettings& settings, const PageBuild& build);
+
+}  // namespace vx::cli

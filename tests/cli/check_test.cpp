@@ -1,0 +1,153 @@
+// vxsp check: each finding on a small fixture page (tests/data/check, the
+// expected report beside it), the report's forms and exit codes, and no error
+// on the pages that are meant to compile.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "model/ModelTestSupport.h"
+#include "support/VxspRunner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vx::test;
+
+const fs::path kCheckData = fs::path(VX_TEST_DATA_DIR) / "check";
+
+std::u16string ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+// The report of `vxsp check` on each fixture (run in the fixture folder, so
+// that paths read as in the expected file) is its .expected file, byte for byte.
+TEST(Check, FindingsOnFixtures) {
+  struct Row {
+    const char* page;
+    std::vector<std::string> options;
+    int exitCode;
+  };
+  const std::vector<Row> rows = {
+      {"no-body.html", {}, 1},
+      {"names.html", {}, 1},
+      {"model-codes.html", {}, 1},  // the model's last record does not read: an error
+      {"literals.html", {}, 0},     // warnings only
+      {"bindings.html", {}, 1},
+      {"events.html", {}, 0},
+      {"links.html", {}, 0},
+      {"tabula-create.html", {}, 1},
+      {"tabula-create.html", {"--target", "js"}, 0},  // server JavaScript needs no factory to compile
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.page);
+    std::vector<std::string> args = {"check"};
+    args.insert(args.end(), row.options.begin(), row.options.end());
+    args.push_back(row.page);
+    const RunResult r = runVxsp(args, kCheckData);
+    EXPECT_EQ(r.exitCode, row.exitCode) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string suffix = row.options.empty() ? "" : "-" + row.options.back();
+    const fs::path expected = kCheckData / (fs::path(row.page).stem().string() + suffix + ".expected");
+    EXPECT_TRUE(vx::testing::sameText(ascii(readFile(expected)), ascii(r.out)));
+  }
+}
+
+TEST(Check, TargetsNarrowTheFindings) {
+  // A reserved word of JavaScript only, and a value quoted by server
+  // JavaScript only: nothing for JSP.
+  ScratchDir scratch;
+  std::ofstream(scratch.path() / "page.html") << "<html><body><input VXSERVERSCRIPTABLE name=\"function\"></body></html>";
+  std::ofstream(scratch.path() / "page.vxmodel") << "var('limit''5\\2''P''''N''int')";
+  const RunResult jsp = runVxsp({"check", "--target", "jsp", "page.html"}, scratch.path());
+  EXPECT_EQ(jsp.exitCode, 0) << jsp.err;
+  EXPECT_EQ(jsp.out, "");
+  const RunResult js = runVxsp({"check", "--target", "js", "page.html"}, scratch.path());
+  EXPECT_EQ(js.exitCode, 1);
+  EXPECT_NE(js.out.find("page.html:1:13: error: the name of control 'function' cannot name a page object of server "
+                        "JavaScript: it is a reserved word of JavaScript [invalid-identifier]"),
+            std::string::npos)
+      << js.out;
+  EXPECT_NE(js.out.find("page.vxmodel:1:1: warning: the value of variable 'limit' holds a backslash"), std::string::npos)
+      << js.out;
+}
+
+TEST(Check, ColumnsCountCharactersInThePagesEncoding) {
+  // The same line in UTF-8 and in UTF-16LE: the e with acute accent is one
+  // character, two bytes in either, and the tag stands at column 9.
+  ScratchDir scratch;
+  const std::string utf8 = "<html><body>\n<p>\xC3\xA9</p><input VXSERVERSCRIPTABLE value=\"x\"></body></html>";
+  std::string utf16 = "\xFF\xFE";
+  for (const char16_t c : u"<html><body>\n<p>\u00E9</p><input VXSERVERSCRIPTABLE value=\"x\"></body></html>") {
+    if (c == 0) break;
+    utf16 += static_cast<char>(c & 0xFF);
+    utf16 += static_cast<char>(c >> 8);
+  }
+  for (const auto& [name, bytes] : {std::pair{"utf8.html", utf8}, std::pair{"utf16.html", utf16}}) {
+    SCOPED_TRACE(name);
+    std::ofstream(scratch.path() / name, std::ios::binary) << bytes;
+    const RunResult r = runVxsp({"check", name}, scratch.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(std::string(name) + ":2:9: warning: ", 0), 0u) << r.out;
+  }
+}
+
+TEST(Check, JsonHoldsTheSameFindings) {
+  const RunResult text = runVxsp({"check", "names.html"}, kCheckData);
+  const RunResult json = runVxsp({"check", "--json", "names.html"}, kCheckData);
+  EXPECT_EQ(json.exitCode, text.exitCode);
+  const auto findings = nlohmann::json::parse(json.out);
+  ASSERT_TRUE(findings.is_array());
+  std::string rebuilt;
+  for (const auto& f : findings) {
+    rebuilt += f.at("file").get<std::string>() + ":" + std::to_string(f.at("line").get<int>()) + ":" +
+               std::to_string(f.at("column").get<int>()) + ": " + f.at("severity").get<std::string>() + ": " +
+               f.at("message").get<std::string>() + " [" + f.at("code").get<std::string>() + "]\n";
+  }
+  EXPECT_EQ(rebuilt, text.out);
+}
+
+TEST(Check, UsageAndFileErrors) {
+  ScratchDir scratch;
+  std::ofstream(scratch.path() / "bad.vxmodel", std::ios::binary) << "param('a''\xFF')";
+  std::ofstream(scratch.path() / "page.html") << "<html><body></body></html>";
+  const std::vector<std::vector<std::string>> rows = {
+      {"check"},                                             // no page
+      {"check", "--target", "java", "page.html"},            // unknown target
+      {"check", "missing.html"},                             // a page that cannot be read
+      {"check", "--model", "bad.vxmodel", "page.html"},      // a model that is not UTF-8
+      {"check", "--model", "bad.vxmodel", "page.html", "page.html"},  // one model for several pages
+  };
+  for (const auto& args : rows) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    const RunResult r = runVxsp(args, scratch.path());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_FALSE(r.err.empty());
+  }
+}
+
+// The pages that the generated-code check compiles, and the examples, hold
+// no error: a page the check passes is a page the compilers take.
+TEST(Check, PagesThatCompileHaveNoError) {
+  std::vector<fs::path> pages;
+  for (const fs::path& folder : {fs::path(VX_TEST_DATA_DIR) / "pages", fs::path(VX_TEST_DATA_DIR) / "encodings",
+                                  fs::path(VX_SOURCE_DIR) / "examples"}) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      // The encodings' .edited.html files are expected outputs, not pages.
+      if (entry.path().extension() == ".html" && !name.ends_with(".edited.html")) pages.push_back(entry.path());
+    }
+  }
+  ASSERT_FALSE(pages.empty());
+  for (const fs::path& page : pages) {
+    SCOPED_TRACE(page.string());
+    const RunResult r = runVxsp({"check", page.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find(": error: "), std::string::npos) << r.out;
+  }
+}
+
+}  // namespace
