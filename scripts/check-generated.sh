@@ -5,6 +5,11 @@
 #  - every page is built as a JSP page (importing the runtime stubs of
 #    tests/java) and all of them are compiled by Tomcat's JSP compiler in one
 #    run;
+#  - the pages are also built as one site (`vxsp build` of a folder holding
+#    each page three times at different depths, models beside them, on two
+#    workers), which must build whole; a sample of 20 of the built pages (every
+#    page with server-scriptable controls or a model, the others in turn) is
+#    compiled in the same JSP compiler run;
 #  - the server JavaScript text of every page must pass `node --check`;
 #  - the link argument code of tests/data/links/every-kind.vxlinks, made by
 #    `vxsp linkargs`, must compile with javac (JSP) and pass `node --check`.
@@ -120,6 +125,48 @@ for page in "${pages[@]}"; do
   fi
 done
 
+# The site: each page three times, at three depths, with its model beside it.
+# Of the built site a sample of 20 pages is compiled: every page with
+# server-scriptable controls or a model (so every control kind), then every
+# third of the others; the k-th page of the sample is its copy at depth k % 3.
+site_sample_size=20
+site_depths=("part0" "part1/sub" "part2/sub/deeper")
+with_controls=()
+others=()
+for page in "${pages[@]}"; do
+  name="$(basename "$page" .html)"
+  for folder in "${site_depths[@]}"; do
+    mkdir -p "$work/site/$folder"
+    cp "$page" "$work/site/$folder/$name.html"
+    [[ -f "${page%.html}.vxmodel" ]] && cp "${page%.html}.vxmodel" "$work/site/$folder/$name.vxmodel"
+  done
+  if [[ -f "${page%.html}.vxmodel" ]] || grep -qi vxserverscriptable "$page"; then
+    with_controls+=("$name")
+  else
+    others+=("$name")
+  fi
+done
+site_pages=()
+for name in "${with_controls[@]}"; do site_pages+=("${site_depths[${#site_pages[@]} % 3]}/$name"); done
+for ((i = 0; i < ${#others[@]} && ${#site_pages[@]} < site_sample_size; i += 3)); do
+  site_pages+=("${site_depths[${#site_pages[@]} % 3]}/${others[i]}")
+done
+if "$vxsp" build --target jsp --import vxstub --quiet -j 2 -o "$work/site-built" "$work/site" \
+    >"$work/logs/site.build.log" 2>&1; then
+  pass "site" "vxsp build of $(find "$work/site" -name '*.html' | wc -l) pages"
+  for sampled in "${site_pages[@]}"; do
+    if [[ -f "$work/site-built/$sampled.jsp" ]]; then
+      mkdir -p "$(dirname "$work/webapp/site/$sampled")"
+      cp "$work/site-built/$sampled.jsp" "$work/webapp/site/$sampled.jsp"
+      jsp_pages+=("site/$sampled")
+    else
+      fail "site/$sampled.jsp" "the site build did not write the page"
+    fi
+  done
+else
+  fail "site" "vxsp build of the site failed" "$work/logs/site.build.log"
+fi
+
 # One JSP compiler run over all built pages. -die1 makes a failed compile exit
 # non-zero; the log names each page that failed.
 if ((${#jsp_pages[@]} > 0)); then
@@ -129,14 +176,19 @@ if ((${#jsp_pages[@]} > 0)); then
   java -cp "$jasper_classpath" org.apache.jasper.JspC -die1 -compile -source 17 -target 17 \
     -uriroot "$work/webapp" -d "$work/jsp-classes" >"$work/logs/jspc.log" 2>&1 || jspc_status=$?
   for name in "${jsp_pages[@]}"; do
-    class_file="$work/jsp-classes/org/apache/jsp/$(jsp_class_name "$name").class"
-    if grep -qF "/$name.jsp]" "$work/logs/jspc.log" || [[ ! -f "$class_file" ]]; then
+    # A page in a folder is in the package of its folders.
+    package_path="org/apache/jsp"
+    [[ "$name" == */* ]] && package_path+="/$(dirname "$name")"
+    class_file="$work/jsp-classes/$package_path/$(jsp_class_name "$(basename "$name")").class"
+    log_name="${name//\//_}"
+    if grep -qF "[/$name.jsp]" "$work/logs/jspc.log" || [[ ! -f "$class_file" ]]; then
       # The compiler's report for this page: from its first mention to the stack trace.
-      awk -v page="/$name.jsp]" 'index($0, page) { show = 1 } show && /^Stacktrace:/ { exit } show' \
-        "$work/logs/jspc.log" >"$work/logs/$name.jspc.log"
+      awk -v page="[/$name.jsp]" 'index($0, page) { show = 1 } show && /^Stacktrace:/ { exit } show' \
+        "$work/logs/jspc.log" >"$work/logs/$log_name.jspc.log"
       # A translation error names the page in another form.
-      [[ -s "$work/logs/$name.jspc.log" ]] || grep -F -m 5 "/$name.jsp" "$work/logs/jspc.log" >"$work/logs/$name.jspc.log" || true
-      fail "$name.jsp" "the JSP compiler rejected the page" "$work/logs/$name.jspc.log"
+      [[ -s "$work/logs/$log_name.jspc.log" ]] ||
+        grep -F -m 5 " /$name.jsp" "$work/logs/jspc.log" >"$work/logs/$log_name.jspc.log" || true
+      fail "$name.jsp" "the JSP compiler rejected the page" "$work/logs/$log_name.jspc.log"
     else
       pass "$name.jsp" "JspC"
     fi
@@ -201,6 +253,7 @@ check_link_args() {  # list name (tests/data/links/NAME.vxlinks)
 }
 check_link_args every-kind
 
-echo "check-generated: ${#jsp_pages[@]} JSP pages built for the JSP compiler, $js_checked server JavaScript" \
+echo "check-generated: ${#jsp_pages[@]} JSP pages built for the JSP compiler (${#site_pages[@]} of them from a site)," \
+     "$js_checked server JavaScript" \
      "texts checked, $links_checked link argument list checked in both targets; $failures failures"
 ((failures == 0))

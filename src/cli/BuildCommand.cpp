@@ -20,6 +20,7 @@
 //
 // Given a folder instead of a page, it builds every page of the folder as
 // above, on several threads (SiteBuild.h).
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -144,8 +145,9 @@ std::u16string buildPrefix(const BuildOptions& options, const GeneratedPage& gen
 
 // Generates `job.source` and writes its deployable page to `job.output`,
 // whole or not at all (nothing when `stopping` turns true before the page is
-// complete). With `makeFolder` the output's folder is made first.
-int buildPage(const BuildOptions& options, const SitePage& job, const std::atomic<bool>* stopping, bool makeFolder) {
+// complete). A page of a site (`site` given) has its output's folder made
+// first and is handed to the site's batch instead of being put in place here.
+int buildPage(const BuildOptions& options, const SitePage& job, const SitePageWork* site) {
   const std::string& output = job.output;
   std::string error;
   GeneratedPage generated;
@@ -166,7 +168,7 @@ int buildPage(const BuildOptions& options, const SitePage& job, const std::atomi
     javaCharset = encodingInfo(encoding).javaName;
   }
   TextCodec codec(encoding);
-  if (makeFolder) {
+  if (site) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(output).parent_path(), ec);  // open names a failure
   }
@@ -188,8 +190,9 @@ int buildPage(const BuildOptions& options, const SitePage& job, const std::atomi
     tree.write(sink, false);
     out.write(codec.encode(TextCodec(tree.encoding()).decode(page), Unmappable::CharacterReference));
   }
-  if (stopping && stopping->load()) return kExitFailureStatus;  // the output, never committed, goes
-  if (!out.commit(error)) return usageError(error);
+  if (site && site->stopping.load()) return kExitFailureStatus;  // the output, never committed, goes
+  const bool committed = site ? out.commitInto(site->batch, site->tag, error) : out.commit(error);
+  if (!committed) return usageError(error);
   return kExitOk;
 }
 
@@ -208,12 +211,19 @@ int runSiteBuild(const BuildOptions& options) {
   std::string error;
   if (!findSitePages(site, options.output, outputExtension(options.target), pages, error)) return usageError(error);
 
+  // Many pages in a row: memory a page frees stays in the process for the
+  // next page. Left to itself glibc hands freed blocks of a few hundred KB
+  // back to the system and the next page faults them in again, which on a
+  // virtual machine costs more than the page's own work, and more still with
+  // two workers, whose faults and unmappings wait on each other.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+
   SiteBuildSettings settings;
   settings.workers = options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
   settings.progress = !options.quiet && isTerminal(STDERR_FILENO);
-  return buildSite(pages, settings, [&options](const SitePage& page, const std::atomic<bool>& stopping) {
-    return buildPage(options, page, &stopping, true);
-  });
+  return buildSite(pages, settings,
+                   [&options](const SitePage& page, const SitePageWork& work) { return buildPage(options, page, &work); });
 }
 
 int runBuild(const BuildOptions& options) {
@@ -233,7 +243,7 @@ int runBuild(const BuildOptions& options) {
   const std::string output = options.output.empty() ? defaultOutput(options) : options.output;
   std::string error;
   if (!checkNotAnInput(output, {options.page, options.model}, error)) return usageError(error);
-  return buildPage(options, SitePage{options.page, options.model, output}, nullptr, false);
+  return buildPage(options, SitePage{options.page, options.model, output}, nullptr);
 }
 
 }  // namespace

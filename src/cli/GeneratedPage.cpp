@@ -37,8 +37,14 @@ CLI::Option* addTargetOption(CLI::App& command, std::function<void(ScriptTarget)
 
 int createPageControl(std::optional<unsigned> codePage, TextEncoding pageEncoding, ComPtr<CVXServerPageCtrl>& control) {
   applyCodePage(codePage, pageEncoding);
-  registerServerPageClasses();
-  registerHostClasses();
+  // Once a process: adding classes takes the registry alone, and the workers
+  // of a site build would wait on each other for it at every page.
+  static const bool registered = [] {
+    registerServerPageClasses();
+    registerHostClasses();
+    return true;
+  }();
+  (void)registered;
   if (const HRESULT hr = createServerPageControl(&control); failed(hr)) {
     reportError("creating a server page control failed with status " + formatStatus(hr));
     return kExitFailureStatus;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cerrno>
@@ -186,12 +187,13 @@ class StopSignalsHeld {
 };
 
 // The file a path finally names, following symbolic links (a link to
-// nothing names the path it points at). False with errno set on a loop.
-bool followLinks(const std::string& path, std::string& resolved) {
+// nothing names the path it points at), and whether it exists (`info` then
+// describes it). False with errno set on a loop.
+bool followLinks(const std::string& path, std::string& resolved, struct stat& info, bool& exists) {
   std::filesystem::path current = path;
   for (int hop = 0; hop < 40; ++hop) {
-    struct stat info {};
-    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+    exists = ::lstat(current.c_str(), &info) == 0;
+    if (!exists || !S_ISLNK(info.st_mode)) {
       resolved = current.string();
       return true;
     }
@@ -256,12 +258,12 @@ bool OutputFile::open(const std::string& path, std::string& error) {
     return true;
   }
   s.shownPath = path;
-  if (!followLinks(path, s.target)) {
+  struct stat info {};
+  bool exists = false;
+  if (!followLinks(path, s.target, info, exists)) {
     error = cannotWrite(path, errno);
     return false;
   }
-  struct stat info {};
-  const bool exists = ::stat(s.target.c_str(), &info) == 0;
   if (exists && S_ISDIR(info.st_mode)) {
     error = cannotWrite(path, EISDIR);
     return false;
@@ -284,12 +286,11 @@ bool OutputFile::open(const std::string& path, std::string& error) {
   s.replaced = info;
   const std::filesystem::path target(s.target);
   s.temporary = (std::filesystem::path(folderOf(s.target)) / ("." + target.filename().string() + ".tmpXXXXXX")).string();
-  s.fd = ::mkstemp(s.temporary.data());
+  s.fd = ::mkostemp(s.temporary.data(), O_CLOEXEC);
   if (s.fd < 0) {
     error = cannotWrite(path, errno);
     return false;
   }
-  ::fcntl(s.fd, F_SETFD, FD_CLOEXEC);
   s.kind = State::Kind::Replace;
   s.cleanupSlot = registerTemporary(s.temporary, false);
   s.sink.attach(s.fd);
@@ -300,34 +301,47 @@ void OutputFile::write(std::string_view bytes) {
   if (state_->kind != State::Kind::Closed) state_->sink.write(bytes);
 }
 
+// Writes out the rest of a replacing output and closes its temporary file,
+// given the mode of the file it replaces (or of a new file), synced to the disk
+// when `sync`. False with the failure kept in the state.
+bool OutputFile::finishWriting(bool sync) {
+  State& s = *state_;
+  if (!s.sink.flush()) s.error = s.sink.error();
+  if (s.error == 0) {
+    const mode_t mode = s.replacesFile ? (s.replaced.st_mode & 07777) : (0666 & ~creationMask());
+    if (::fchmod(s.fd, mode) != 0) s.error = errno;
+  }
+  // Keeping the owner needs the right to give files away; without it the
+  // file is the writer's, as with any file the user writes.
+  if (s.error == 0 && s.replacesFile && ::fchown(s.fd, s.replaced.st_uid, s.replaced.st_gid) != 0) {
+  }
+  if (s.error == 0 && sync && ::fsync(s.fd) != 0) s.error = errno;
+  const int fd = s.fd;
+  s.fd = -1;
+  if (::close(fd) != 0 && s.error == 0) s.error = errno;
+  return s.error == 0;
+}
+
 bool OutputFile::commit(std::string& error) {
   State& s = *state_;
   if (s.kind == State::Kind::Closed) {
     error = "cannot write: no output is open";
     return false;
   }
-  if (!s.sink.flush()) s.error = s.sink.error();
-  if (s.kind == State::Kind::Replace && s.error == 0) {
-    const mode_t mode = s.replacesFile ? (s.replaced.st_mode & 07777) : (0666 & ~creationMask());
-    if (::fchmod(s.fd, mode) != 0) s.error = errno;
-    // Keeping the owner needs the right to give files away; without it the
-    // file is the writer's, as with any file the user writes.
-    if (s.error == 0 && s.replacesFile && ::fchown(s.fd, s.replaced.st_uid, s.replaced.st_gid) != 0) {
-    }
-    if (s.error == 0 && ::fsync(s.fd) != 0) s.error = errno;
-    const int fd = s.fd;
-    s.fd = -1;
-    if (::close(fd) != 0 && s.error == 0) s.error = errno;
-    if (s.error == 0 && ::rename(s.temporary.c_str(), s.target.c_str()) != 0) s.error = errno;
+  if (s.kind == State::Kind::Replace) {
+    if (finishWriting(true) && ::rename(s.temporary.c_str(), s.target.c_str()) != 0) s.error = errno;
     if (s.error == 0) {
       unregisterTemporary(s.cleanupSlot);
       s.kind = State::Kind::Closed;
       return true;
     }
-  } else if (s.kind == State::Kind::InPlace) {
-    const int fd = s.fd;
-    s.fd = -1;
-    if (::close(fd) != 0 && s.error == 0) s.error = errno;
+  } else {
+    if (!s.sink.flush()) s.error = s.sink.error();
+    if (s.kind == State::Kind::InPlace) {
+      const int fd = s.fd;
+      s.fd = -1;
+      if (::close(fd) != 0 && s.error == 0) s.error = errno;
+    }
   }
   const int failure = s.error;
   s.discard();
@@ -339,11 +353,77 @@ bool OutputFile::commit(std::string& error) {
   return true;
 }
 
+bool OutputFile::commitInto(OutputBatch& batch, std::size_t tag, std::string& error) {
+  State& s = *state_;
+  if (s.kind != State::Kind::Replace) return commit(error);
+  struct stat info {};
+  if (::fstat(s.fd, &info) != 0) s.error = errno;
+  if (s.error != 0 || !finishWriting(false)) {
+    const int failure = s.error;
+    s.discard();
+    error = cannotWrite(s.shownPath, failure);
+    return false;
+  }
+  batch.add(OutputBatch::Pending{tag, s.shownPath, s.temporary, s.target, info.st_dev, s.cleanupSlot});
+  s.cleanupSlot = -1;  // the batch's now
+  s.kind = State::Kind::Closed;
+  return true;
+}
+
 bool writeOutput(const std::string& path, std::string_view text, std::string& error) {
   OutputFile output;
   if (!output.open(path, error)) return false;
   output.write(text);
   return output.commit(error);
+}
+
+// --- OutputBatch ----------------------------------------------------------------
+
+OutputBatch::OutputBatch() = default;
+
+OutputBatch::~OutputBatch() {
+  for (Pending& pending : pending_) {
+    ::unlink(pending.temporary.c_str());
+    unregisterTemporary(pending.cleanupSlot);
+  }
+}
+
+void OutputBatch::add(Pending pending) {
+  const std::lock_guard hold(mutex_);
+  pending_.push_back(std::move(pending));
+}
+
+std::vector<OutputBatch::Placed> OutputBatch::place() {
+  std::vector<Pending> batch;
+  {
+    const std::lock_guard hold(mutex_);
+    batch.swap(pending_);
+  }
+  // One sync for each file system, through the folder of its first output;
+  // a file system whose sync fails fails every output on it.
+  std::vector<std::pair<dev_t, int>> synced;  // device, its failure (0 for none)
+  for (const Pending& pending : batch) {
+    if (std::any_of(synced.begin(), synced.end(), [&](const auto& done) { return done.first == pending.device; })) {
+      continue;
+    }
+    int failure = 0;
+    const int folder = ::open(folderOf(pending.temporary).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0 || ::syncfs(folder) != 0) failure = errno;
+    if (folder >= 0) ::close(folder);
+    synced.emplace_back(pending.device, failure);
+  }
+  std::vector<Placed> placed;
+  placed.reserve(batch.size());
+  for (Pending& pending : batch) {
+    int failure = std::find_if(synced.begin(), synced.end(), [&](const auto& done) {
+                    return done.first == pending.device;
+                  })->second;
+    if (failure == 0 && ::rename(pending.temporary.c_str(), pending.target.c_str()) != 0) failure = errno;
+    if (failure != 0) ::unlink(pending.temporary.c_str());
+    unregisterTemporary(pending.cleanupSlot);
+    placed.push_back(Placed{pending.tag, failure == 0 ? std::string() : cannotWrite(pending.shownPath, failure)});
+  }
+  return placed;
 }
 
 // --- OutputFolder ---------------------------------------------------------------

@@ -11,8 +11,12 @@
 //    its owner, where the process may keep it); a read-only file is refused.
 // A run stopped by SIGINT, SIGTERM or SIGHUP removes its temporary files and
 // folders before it ends.
+#include <sys/types.h>
+
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +24,8 @@
 #include "host/HtmlSerializer.h"
 
 namespace vx::cli {
+
+class OutputBatch;
 
 class OutputFile final : public HtmlSink {
  public:
@@ -35,10 +41,53 @@ class OutputFile final : public HtmlSink {
   // Writes out the rest and puts the file in place; false with `error` set
   // when any of it failed (a replaced file then stays as it was).
   bool commit(std::string& error);
+  // Like commit, but an output that replaces a file (or makes one) is left
+  // complete in its temporary file, not yet flushed to the disk, for `batch`
+  // to put in place under `tag` with others. Other outputs are done here.
+  bool commitInto(OutputBatch& batch, std::size_t tag, std::string& error);
 
  private:
+  bool finishWriting(bool sync);
+
   struct State;
   std::unique_ptr<State> state_;
+};
+
+// Outputs put in place together: each was written whole into its temporary
+// file (OutputFile::commitInto); place() flushes them all to the disk with one
+// sync of each file system they are on, then renames each over its target.
+// So many files cost one wait for the disk instead of one each, and still
+// neither a crash nor a stop ever leaves a file written in part under its
+// name. Any thread may add outputs while another places them.
+class OutputBatch {
+ public:
+  struct Placed {
+    std::size_t tag;
+    std::string error;  // empty when the output is in place
+  };
+
+  OutputBatch();
+  ~OutputBatch();  // removes the temporary files of outputs never placed
+  OutputBatch(const OutputBatch&) = delete;
+  OutputBatch& operator=(const OutputBatch&) = delete;
+
+  // Puts every output added so far in place; answers what became of each.
+  std::vector<Placed> place();
+
+ private:
+  friend class OutputFile;
+  struct Pending {
+    std::size_t tag;
+    std::string shownPath;
+    std::string temporary;
+    std::string target;
+    dev_t device;  // the file system to sync
+    int cleanupSlot;
+  };
+  void add(Pending pending);
+
+  std::mutex mutex_;
+  std::vector<Pending> pending_;
 };
 
 // Writes `text` to the output `path` names (see above).

@@ -17,9 +17,9 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_set>
 
 #include "cli/CliSupport.h"
-#include "cli/PageFile.h"
 #include "cli/ProgressBar.h"
 
 namespace vx::cli {
@@ -28,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::string_view kModelExtension = ".vxmodel";  // as PageFile.h modelBeside finds it
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 
 bool isPageName(const fs::path& path) {
@@ -101,8 +102,8 @@ class StopSignals {
 
 class SiteRun {
  public:
-  SiteRun(const std::vector<SitePage>& pages, const PageBuild& build)
-      : pages_(pages), build_(build), results_(pages.size()) {}
+  SiteRun(const std::vector<SitePage>& pages, const PageBuild& build, unsigned workers)
+      : pages_(pages), build_(build), results_(pages.size()), stretches_(workers) {}
 
   // Two pages that would write one output: the later one fails unbuilt.
   void refuseSharedOutputs() {
@@ -117,14 +118,28 @@ class SiteRun {
     }
   }
 
+  // The page taken `taken`-th. The workers take the pages in turns from as
+  // many stretches of the path order as there are workers, so the pages built
+  // at one time lie apart, mostly in different folders: creating a file holds
+  // its folder alone, and a worker looking up a name in the same folder would
+  // wait for it. The first (pages % workers) stretches are one page longer.
+  std::size_t pageAt(std::size_t taken) const {
+    const std::size_t shortLength = pages_.size() / stretches_;
+    const std::size_t longer = pages_.size() % stretches_;
+    const std::size_t stretch = taken < shortLength * stretches_ ? taken % stretches_ : taken - shortLength * stretches_;
+    const std::size_t place = taken < shortLength * stretches_ ? taken / stretches_ : shortLength;
+    return stretch * shortLength + std::min(stretch, longer) + place;
+  }
+
   // Takes pages until none is left or the run stops.
   void work() {
     for (;;) {
       if (stopping_.load()) break;
-      const std::size_t index = next_.fetch_add(1);
-      if (index >= pages_.size()) break;
+      const std::size_t taken = next_.fetch_add(1);
+      if (taken >= pages_.size()) break;
+      const std::size_t index = pageAt(taken);
       PageResult& result = results_[index];
-      if (result.outcome == Outcome::NotBuilt) buildOne(pages_[index], result);
+      if (result.outcome == Outcome::NotBuilt) buildOne(index, result);
       done_.fetch_add(1);
     }
     const std::lock_guard hold(mutex_);
@@ -145,14 +160,30 @@ class SiteRun {
         caught = signal;
         stopping_.store(true);
       }
+      placeBuiltPages();
       if (bar && !allFinished) bar->update(done_.load());
       hold.lock();
       if (allFinished) return caught;
     }
   }
 
-  // Prints each failure and note in page order and the counts.
-  void summarise(int stopSignal, double seconds) const {
+  // Puts the pages built so far in place; a page that cannot be placed fails.
+  // Only the watching thread calls it, and only it reads placementErrors_
+  // until the workers are joined.
+  void placeBuiltPages() {
+    for (OutputBatch::Placed& placed : batch_.place()) {
+      if (!placed.error.empty()) placementErrors_.emplace_back(placed.tag, std::move(placed.error));
+    }
+  }
+
+  // Prints each failure and note in page order and the counts. The workers
+  // are done and every built page placed.
+  void summarise(int stopSignal, double seconds) {
+    for (auto& [index, error] : placementErrors_) {
+      results_[index].outcome = Outcome::Failed;
+      results_[index].messages.push_back(std::move(error));
+    }
+    placementErrors_.clear();
     std::size_t built = 0;
     std::size_t failed = 0;
     for (std::size_t i = 0; i < pages_.size(); ++i) {
@@ -184,12 +215,12 @@ class SiteRun {
   }
 
  private:
-  void buildOne(const SitePage& page, PageResult& result) {
+  void buildOne(std::size_t index, PageResult& result) {
     int exitCode = kExitFailureStatus;
     {
       const MessageCapture capture;
       try {
-        exitCode = build_(page, stopping_);
+        exitCode = build_(pages_[index], SitePageWork{stopping_, batch_, index});
       } catch (const std::bad_alloc&) {
         reportError("out of memory");
       } catch (const std::exception& e) {
@@ -207,9 +238,12 @@ class SiteRun {
   const std::vector<SitePage>& pages_;
   const PageBuild& build_;
   std::vector<PageResult> results_;  // one per page, each written by the one worker that took the page
+  std::size_t stretches_;
   std::atomic<std::size_t> next_{0};
   std::atomic<std::size_t> done_{0};
   std::atomic<bool> stopping_{false};
+  OutputBatch batch_;
+  std::vector<std::pair<std::size_t, std::string>> placementErrors_;  // page index, message
   std::mutex mutex_;
   std::condition_variable finished_;
   unsigned finishedWorkers_ = 0;
@@ -225,12 +259,18 @@ bool findSitePages(const std::string& siteDir, const std::string& outDir, const 
             (ec ? ec.message() : std::string(std::strerror(ENOTDIR)));
     return false;
   }
+  // The models are found by the same walk, not looked for beside each page.
   std::vector<fs::path> found;
+  std::unordered_set<std::string> models;
   fs::recursive_directory_iterator walk(siteDir, fs::directory_options::none, ec);
   for (; !ec && walk != fs::recursive_directory_iterator(); walk.increment(ec)) {
     const fs::directory_entry& entry = *walk;
     std::error_code typeError;
-    if (isPageName(entry.path()) && entry.is_regular_file(typeError)) found.push_back(entry.path());
+    if (isPageName(entry.path())) {
+      if (entry.is_regular_file(typeError)) found.push_back(entry.path());
+    } else if (entry.path().extension() == kModelExtension && entry.is_regular_file(typeError)) {
+      models.insert(entry.path().string());
+    }
   }
   if (ec) {
     error = "cannot read the site folder " + quotedPath(siteDir) + ": " + ec.message();
@@ -242,21 +282,23 @@ bool findSitePages(const std::string& siteDir, const std::string& outDir, const 
   for (const fs::path& source : found) {
     fs::path output = fs::path(outDir) / source.lexically_relative(siteDir);
     output.replace_extension(outputExtension);
-    pages.push_back(SitePage{source.string(), modelBeside(source.string()), output.string()});
+    std::string model = fs::path(source).replace_extension(kModelExtension).string();
+    if (!models.contains(model)) model.clear();
+    pages.push_back(SitePage{source.string(), std::move(model), output.string()});
   }
   return true;
 }
 
 int buildSite(const std::vector<SitePage>& pages, const SiteBuildSettings& settings, const PageBuild& build) {
   const auto start = std::chrono::steady_clock::now();
-  SiteRun run(pages, build);
+  const unsigned wanted = std::max(1u, std::min<unsigned>(settings.workers, static_cast<unsigned>(pages.size())));
+  SiteRun run(pages, build, wanted);
   run.refuseSharedOutputs();
 
   StopSignals signals;
   std::optional<ProgressBar> bar;
   if (settings.progress && !pages.empty()) bar.emplace(STDERR_FILENO, pages.size());
 
-  const unsigned wanted = std::max(1u, std::min<unsigned>(settings.workers, static_cast<unsigned>(pages.size())));
   std::vector<std::thread> workers;
   workers.reserve(wanted);
   try {
@@ -272,6 +314,8 @@ int buildSite(const std::vector<SitePage>& pages, const SiteBuildSettings& setti
     stopSignal = run.watch(static_cast<unsigned>(workers.size()), signals, bar ? &*bar : nullptr);
     for (std::thread& worker : workers) worker.join();
   }
+  run.placeBuiltPages();
+
   if (stopSignal == 0) stopSignal = signals.take();  // one that came as the last page finished
   if (bar) bar->clear();
 

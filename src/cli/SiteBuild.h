@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/OutputFile.h"
+
 namespace vx::cli {
 
 struct SitePage {
@@ -30,11 +32,21 @@ struct SiteBuildSettings {
   bool progress = false;  // draw a progress bar on standard error
 };
 
+// What a worker hands the page it builds: `stopping` turns true when the run
+// stops, and then the page must be left unwritten (or written whole); a page
+// that is written goes into `batch` under `tag` (OutputFile::commitInto),
+// which the run puts in place.
+struct SitePageWork {
+  const std::atomic<bool>& stopping;
+  OutputBatch& batch;
+  std::size_t tag;
+};
+
 // Builds one page. Answers an exit code (CliSupport.h): kExitOk when the page
-// was written. Its messages go through reportError; on a worker they are
-// captured for the summary. When `stopping` turns true the page must be
-// left unwritten (or written whole); the answer then does not matter.
-using PageBuild = std::function<int(const SitePage& page, const std::atomic<bool>& stopping)>;
+// was written into the batch. Its messages go through reportError; on a
+// worker they are captured for the summary. When the run is stopping the
+// answer does not matter.
+using PageBuild = std::function<int(const SitePage& page, const SitePageWork& work)>;
 
 // Builds the pages on `settings.workers` threads and prints the summary on
 // standard error: each failed page with its messages, the notes of the pages
@@ -42,9 +54,14 @@ using PageBuild = std::function<int(const SitePage& page, const std::atomic<bool
 // kExitFailureStatus otherwise. Two pages with one output (a.html and a.htm)
 // are a failure of the second, which is not built.
 //
+// Built pages are put in place a batch at a time (OutputBatch) by the thread
+// that watches the workers, about every tenth of a second, so no worker waits
+// for the disk; a page counts as built once it is in place.
+//
 // SIGINT, SIGTERM and SIGHUP (those not ignored) stop the run: no page is
-// started any more, pages being built are left unwritten, the summary says
-// so, and the process then ends by that signal as it would have.
+// started any more, pages being built are left unwritten, pages already built
+// are put in place, the summary says so, and the process then ends by that
+// signal as it would have.
 int buildSite(const std::vector<SitePage>& pages, const SiteBuildSettings& settings, const PageBuild& build);
 
 }  // namespace vx::cli

@@ -1,7 +1,8 @@
 // How vxsp treats the files it writes: what -o names is written as a user
 // expects (standard output, devices and FIFOs written through, links followed,
 // permissions kept, read-only files and the command's own inputs refused), an
-// interrupted run leaves nothing behind, and generate's files form one set.
+// interrupted run leaves nothing behind, and generate's files form one set;
+// a site build's pages wait in a batch, complete, until it puts them in place.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/OutputFile.h"
 #include "support/VxspRunner.h"
 
 namespace {
@@ -161,6 +163,54 @@ TEST(CliOutput, AStoppedRunLeavesNoTemporaryFile) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
     EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"page.html"});
   }
+}
+
+TEST(CliOutput, ABatchPutsWholeFilesInPlaceOnlyWhenAsked) {
+  using vx::cli::OutputBatch;
+  using vx::cli::OutputFile;
+  ScratchDir scratch;
+  const fs::path fresh = scratch.path() / "fresh.jsp";
+  const fs::path replaced = scratch.path() / "replaced.jsp";
+  const fs::path blocked = scratch.path() / "blocked.jsp";
+  writeFile(replaced, "old");
+  ASSERT_EQ(::chmod(replaced.c_str(), 0640), 0);
+  std::string error;
+  {
+    OutputBatch batch;
+    std::size_t tag = 0;
+    for (const fs::path& path : {fresh, replaced, blocked}) {
+      OutputFile out;
+      ASSERT_TRUE(out.open(path.string(), error)) << error;
+      out.write("page " + path.filename().string());
+      ASSERT_TRUE(out.commitInto(batch, tag++, error)) << error;
+    }
+    // Written, not yet in place: the old file is untouched, the new ones absent.
+    EXPECT_EQ(readFile(replaced), "old");
+    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_EQ(namesIn(scratch.path()).size(), 4u);  // replaced.jsp and three temporary files
+    fs::create_directory(blocked);                  // something that a file cannot replace
+
+    const std::vector<OutputBatch::Placed> placed = batch.place();
+    ASSERT_EQ(placed.size(), 3u);
+    EXPECT_EQ(placed[0].tag, 0u);
+    EXPECT_EQ(placed[0].error, "");
+    EXPECT_EQ(placed[1].error, "");
+    EXPECT_EQ(placed[2].tag, 2u);
+    EXPECT_NE(placed[2].error.find("cannot write '" + blocked.string() + "'"), std::string::npos) << placed[2].error;
+    EXPECT_EQ(readFile(fresh), "page fresh.jsp");
+    EXPECT_EQ(readFile(replaced), "page replaced.jsp");
+    struct stat info {};
+    ASSERT_EQ(::stat(replaced.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_TRUE(batch.place().empty());
+
+    // An output never placed leaves nothing behind.
+    OutputFile out;
+    ASSERT_TRUE(out.open((scratch.path() / "never.jsp").string(), error)) << error;
+    out.write("never placed");
+    ASSERT_TRUE(out.commitInto(batch, 3, error)) << error;
+  }
+  EXPECT_EQ(namesIn(scratch.path()), (std::vector<std::string>{"blocked.jsp", "fresh.jsp", "replaced.jsp"}));
 }
 
 TEST(CliOutput, GenerateWritesItsFilesAsOneSet) {
