@@ -12,7 +12,7 @@
 # that varies from run to run, so the -j 2 speed-up is shown next to it.
 #
 # Usage: bench/site-build.sh [RUNS] [PAGES]   (defaults 3 and 2000; the median is shown)
-# Builds vxsp in build-release/ (Release), or takes the one VXSP names. Wall time is taken around each run.
+# Builds vxsp in build-release/ (Release), or takes the one VX_BENCH_VXSP names. Wall time is taken around each run.
 # Nothing else should run on the machine meanwhile: run it under the build lock,
 #   flock /tmp/vx-build.lock bench/site-build.sh
 set -euo pipefail
@@ -21,8 +21,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 runs="${1:-3}"
 pages="${2:-2000}"
 build=build-release
-if [[ -n "${VXSP:-}" ]]; then
-  vxsp="$(realpath "$VXSP")"  # another build of vxsp, to compare
+if [[ -n "${VX_BENCH_VXSP:-}" ]]; then
+  vxsp="$(realpath "$VX_BENCH_VXSP")"  # another build of vxsp, to compare
 else
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_TESTS=OFF -DVX_BUILD_BENCH=OFF >/dev/null
   cmake --build "$build" -j2 --target vxsp >/dev/null
