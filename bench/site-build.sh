@@ -12,7 +12,8 @@
 # that varies from run to run, so the -j 2 speed-up is shown next to it.
 #
 # Usage: bench/site-build.sh [RUNS] [PAGES]   (defaults 3 and 2000; the median is shown)
-# Builds vxsp in build-release/ (Release), or takes the one VX_BENCH_VXSP names. Wall time is taken around each run.
+# Builds vxsp in build-release/ (Release), or takes the one VX_BENCH_VXSP names.
+# Wall time is taken around each run.
 # Nothing else should run on the machine meanwhile: run it under the build lock,
 #   flock /tmp/vx-build.lock bench/site-build.sh
 set -euo pipefail
