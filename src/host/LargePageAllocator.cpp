@@ -1,5 +1,6 @@
 #include "host/LargePageAllocator.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -31,5 +32,11 @@ void* mapLargeBlock(std::size_t bytes) {
 }
 
 void unmapLargeBlock(void* block, std::size_t bytes) noexcept { ::munmap(block, roundedUp(bytes)); }
+
+void keepFreedMemoryInProcess() noexcept {
+  // The allocator takes no mapping threshold above 32 MiB on 64-bit systems.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+}
 
 }  // namespace vx
