@@ -126,22 +126,17 @@ std::string defaultOutput(const BuildOptions& options) {
 }
 
 // Writes `code` escaped for a block of `kind`, in `codec`'s encoding, a piece
-// at a time, so that generated code of megabytes is never copied whole. A
-// piece ends after an ASCII character: no surrogate pair is cut and a
-// stateful encoding is back in ASCII there, so the pieces encode to the very
-// bytes of the whole text.
+// at a time.
 void writeBlockCode(HtmlSink& out, TextCodec& codec, BlockKind kind, std::u16string_view code) {
-  constexpr std::size_t kPieceLength = 32 * 1024;
   std::u16string piece;
-  std::size_t i = 0;
-  while (i < code.size()) {
+  forEachTextPiece(code, [&](std::size_t begin, std::size_t end) {
     piece.clear();
-    while (i < code.size() && (piece.size() < kPieceLength || code[i - 1] >= 0x80)) {
+    for (std::size_t i = begin; i < end; ++i) {
       if (needsBackslashBefore(kind, code, i)) piece += u'\\';
-      piece += code[i++];
+      piece += code[i];
     }
     out.write(codec.encode(piece, Unmappable::JavaEscape));
-  }
+  });
 }
 
 // The text ahead of the page: directives and the generated code.
