@@ -112,7 +112,7 @@ HRESULT generateJavaScriptPage(CVXServerPageCtrl& control, IUnknown* htmlTreeExp
 
   TextBuilder out;
   out.setLimit(textLimit);
-  out.expectLength(controls->expectedTextLength());
+  makeRoomForControls(out, *controls);
   const HRESULT hr =
       runGeneration([&] { return JavaScriptPageGenerator(control, page, *controls, out).run(); });
   if (failed(hr)) return hr;
