@@ -3,15 +3,14 @@
 // again on the next call, which on a virtual machine costs far more than the
 // work itself and only once a text outgrows its thresholds (so the large cases
 // would look slower per item than the small ones for a reason that is not
-// ours). Keep freed memory in the process, as long-running servers configure
-// it, so that every size is measured alike.
-#include <malloc.h>
+// ours). Keep freed memory in the process, as vxsp does, so that every size
+// is measured alike.
+#include "host/LargePageAllocator.h"
 
 namespace {
 
 const bool kAllocatorKeepsMemory = [] {
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+  vx::keepFreedMemoryInProcess();
   return true;
 }();
 

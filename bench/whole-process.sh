@@ -9,8 +9,11 @@
 #
 # Pages: the benchmarks' generated legacy markup, Debian's HTML documentation
 # under /usr/share/doc concatenated (real pages, several encodings), both of
-# about 35 MB, and the generation benchmark's page of 4 MB with a control in
-# every 50th row.
+# about 35 MB; for generate and build, the generation benchmark's page of 4 MB
+# with a control in every 50th row, and a page as dense with controls as a
+# real order form: the FORM of examples/order-form.html 553 times (4 MB, some
+# 24,000 controls), each copy's NAME and ID values suffixed with its number,
+# with the example's object model.
 #
 # Usage: bench/whole-process.sh [RUNS]    (default 5; the median is shown)
 # With VX_BASELINE_VXSP=PATH, another vxsp (an older build, say) is measured
@@ -41,6 +44,13 @@ if [[ -s "$work/docs.list" ]]; then
   done
 fi
 "$build/vxbench-page" controls 4 >"$work/controls.html"
+example=examples/order-form.html
+form=$(sed -n '22,137p' "$example" | sed -E 's/\b(NAME|ID)="([^"]*)"/\1="\2_@N@"/g')
+{
+  sed -n '1,21p' "$example"
+  for ((i = 0; i < 553; i++)); do printf '%s\n' "${form//@N@/$i}"; done
+  sed -n '138,$p' "$example"
+} >"$work/dense.html"
 
 # Runs a command RUNS times; prints the median wall seconds and the median
 # peak memory in KiB.
@@ -87,14 +97,25 @@ for page in generated real; do
   done
 done
 
-echo
-file="$work/controls.html"
-printf 'page full of controls, %.1f MB, median of %d runs:\n' "$(mb "$(stat -c %s "$file")")" "$runs"
-read -r tree _ < <(measure "$vxsp" tree --html "$file")
-printf '  %-34s %6.3f s\n' "vxsp tree --html" "$tree"
-for target in jsp js; do
-  read -r generate _ < <(measure "$vxsp" generate --target "$target" -o "$work/generated.$target" "$file")
-  read -r built _ < <(measure "$vxsp" build --target "$target" -o "$work/built.$target" "$file")
-  printf '  %-34s %6.3f s  (%.2fx tree)\n' "vxsp generate --target $target" "$generate" "$(echo "$generate / $tree" | bc -l)"
-  printf '  %-34s %6.3f s  (%.2fx tree)\n' "vxsp build --target $target" "$built" "$(echo "$built / $tree" | bc -l)"
-done
+# generate and build beside tree --html on a page full of controls, with its
+# object model when it has one.
+generation() {
+  local file="$1" label="$2"
+  shift 2
+  local model=("$@")
+  echo
+  printf '%s, %.1f MB, median of %d runs:\n' "$label" "$(mb "$(stat -c %s "$file")")" "$runs"
+  read -r tree tree_peak < <(measure "$vxsp" tree --html "$file")
+  printf '  %-34s %6.3f s  %6.1f MB peak\n' "vxsp tree --html" "$tree" "$(echo "$tree_peak * 1024 / 1000000" | bc -l)"
+  for target in jsp js; do
+    read -r generate generate_peak < <(measure "$vxsp" generate --target "$target" "${model[@]}" -o "$work/generated.$target" "$file")
+    read -r built built_peak < <(measure "$vxsp" build --target "$target" "${model[@]}" -o "$work/built.$target" "$file")
+    printf '  %-34s %6.3f s  %6.1f MB peak  (%.2fx tree)\n' "vxsp generate --target $target" "$generate" \
+      "$(echo "$generate_peak * 1024 / 1000000" | bc -l)" "$(echo "$generate / $tree" | bc -l)"
+    printf '  %-34s %6.3f s  %6.1f MB peak  (%.2fx tree, %.1f MB written)\n' "vxsp build --target $target" "$built" \
+      "$(echo "$built_peak * 1024 / 1000000" | bc -l)" "$(echo "$built / $tree" | bc -l)" "$(mb "$(stat -c %s "$work/built.$target")")"
+  done
+}
+
+generation "$work/controls.html" "page with a control every 50 rows"
+generation "$work/dense.html" "order forms, a control every 170 bytes" --model examples/order-form.vxmodel

@@ -59,37 +59,36 @@ struct BuildOptions {
 constexpr std::string_view kBodyCodeMarker = "VXFOURGLWEBGENERATED";
 constexpr std::string_view kBodyCodeStatement = "VXTEXT";
 
-// Both escapes look at ASCII characters only, so they apply alike to UTF-16
-// text and to the bytes of any encoding the tree holds texts in.
+// Where a block's code needs a backslash: before a '>' that would end the
+// block, "%>" in a JSP block, "-->" in a server JavaScript comment (also with
+// backslashes between the "--" and the '>'). Both rules look at ASCII
+// characters only, so they apply alike to UTF-16 text and to the bytes of any
+// encoding the tree holds texts in.
+enum class BlockKind { Jsp, ServerScript };
+
 template <class Char>
-std::basic_string<Char> escapeJspBlock(std::basic_string_view<Char> java) {
-  std::basic_string<Char> out;
-  out.reserve(java.size());
-  for (std::size_t i = 0; i < java.size(); ++i) {
-    out += java[i];
-    if (java[i] == Char('%') && i + 1 < java.size() && java[i + 1] == Char('>')) out += Char('\\');
-  }
-  return out;
+bool needsBackslashBefore(BlockKind kind, std::basic_string_view<Char> code, std::size_t i) {
+  if (code[i] != Char('>')) return false;
+  if (kind == BlockKind::Jsp) return i > 0 && code[i - 1] == Char('%');
+  std::size_t start = i;  // start of the backslashes right before the '>'
+  while (start > 0 && code[start - 1] == Char('\\')) --start;
+  return start >= 2 && code[start - 1] == Char('-') && code[start - 2] == Char('-');
 }
 
 template <class Char>
-std::basic_string<Char> escapeServerScriptBlock(std::basic_string_view<Char> script) {
+std::basic_string<Char> escapeBlock(BlockKind kind, std::basic_string_view<Char> code) {
   std::basic_string<Char> out;
-  out.reserve(script.size());
-  for (std::size_t i = 0; i < script.size(); ++i) {
-    if (script[i] == Char('>')) {
-      std::size_t start = i;  // start of the backslashes right before the '>'
-      while (start > 0 && script[start - 1] == Char('\\')) --start;
-      if (start >= 2 && script[start - 1] == Char('-') && script[start - 2] == Char('-')) out += Char('\\');
-    }
-    out += script[i];
+  out.reserve(code.size());
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    if (needsBackslashBefore(kind, code, i)) out += Char('\\');
+    out += code[i];
   }
   return out;
 }
 
 std::string serverBlock(ScriptTarget target, std::string_view code) {
-  if (target == ScriptTarget::Jsp) return "<% " + escapeJspBlock(code) + " %>";
-  return "<!--SERVERSCRIPT " + escapeServerScriptBlock(code) + " -->";
+  if (target == ScriptTarget::Jsp) return "<% " + escapeBlock(BlockKind::Jsp, code) + " %>";
+  return "<!--SERVERSCRIPT " + escapeBlock(BlockKind::ServerScript, code) + " -->";
 }
 
 // Replaces each body code object by a server block of its statement. The
@@ -127,20 +126,39 @@ std::string defaultOutput(const BuildOptions& options) {
   return std::filesystem::path(options.page).stem().string() + outputExtension(options.target);
 }
 
+// Writes `code` escaped for a block of `kind`, in `codec`'s encoding, a piece
+// at a time.
+void writeBlockCode(HtmlSink& out, TextCodec& codec, BlockKind kind, std::u16string_view code) {
+  std::u16string piece;
+  forEachTextPiece(code, [&](std::size_t begin, std::size_t end) {
+    piece.clear();
+    for (std::size_t i = begin; i < end; ++i) {
+      if (needsBackslashBefore(kind, code, i)) piece += u'\\';
+      piece += code[i];
+    }
+    out.write(codec.encode(piece, Unmappable::JavaEscape));
+  });
+}
+
 // The text ahead of the page: directives and the generated code.
-std::u16string buildPrefix(const BuildOptions& options, const GeneratedPage& generated, std::string_view javaCharset) {
-  std::u16string text;
+void writePrefix(HtmlSink& out, TextCodec& codec, const BuildOptions& options, const GeneratedPage& generated,
+                 std::string_view javaCharset) {
+  auto text = [&](std::u16string_view piece) { out.write(codec.encode(piece, Unmappable::JavaEscape)); };
   if (options.target == ScriptTarget::Jsp) {
     const std::u16string charset = toUtf16(javaCharset);
-    text += u"<%@ page pageEncoding=\"" + charset + u"\" contentType=\"text/html; charset=" + charset + u"\" %>\r\n";
-    text += u"<%@ page isELIgnored=\"true\" %>\r\n";
-    if (!options.importPackage.empty()) text += u"<%@ page import=\"" + toUtf16(options.importPackage) + u".*\" %>\r\n";
-    text += u"<%!\r\n" + escapeJspBlock<char16_t>(generated.declaration) + u"\r\n%>\r\n";
-    text += u"<%\r\n" + escapeJspBlock<char16_t>(generated.script) + u"\r\n%>\r\n";
+    text(u"<%@ page pageEncoding=\"" + charset + u"\" contentType=\"text/html; charset=" + charset + u"\" %>\r\n");
+    text(u"<%@ page isELIgnored=\"true\" %>\r\n");
+    if (!options.importPackage.empty()) text(u"<%@ page import=\"" + toUtf16(options.importPackage) + u".*\" %>\r\n");
+    text(u"<%!\r\n");
+    writeBlockCode(out, codec, BlockKind::Jsp, generated.declaration);
+    text(u"\r\n%>\r\n<%\r\n");
+    writeBlockCode(out, codec, BlockKind::Jsp, generated.script);
+    text(u"\r\n%>\r\n");
   } else {
-    text += u"<!--SERVERSCRIPT\r\n" + escapeServerScriptBlock<char16_t>(generated.script) + u"\r\n-->\r\n";
+    text(u"<!--SERVERSCRIPT\r\n");
+    writeBlockCode(out, codec, BlockKind::ServerScript, generated.script);
+    text(u"\r\n-->\r\n");
   }
-  return text;
 }
 
 // Generates `job.source` and writes its deployable page to `job.output`,
@@ -181,7 +199,7 @@ int buildPage(const BuildOptions& options, const SitePage& job, const SitePageWo
   if (encoding == TextEncoding::Utf16Be) byteOrderMark = "\xFE\xFF";
   if (encoding != tree.encoding()) byteOrderMark = {};
   out.write(byteOrderMark);
-  out.write(codec.encode(buildPrefix(options, generated, javaCharset), Unmappable::JavaEscape));
+  writePrefix(out, codec, options, generated, javaCharset);
   if (encoding == tree.encoding()) {
     tree.write(out, false);
   } else {

@@ -2,6 +2,7 @@
 // Helpers shared by the vxsp subcommands: exit codes, reading text files,
 // UTF-8 <-> UTF-16 conversion and status formatting. Pages are read through
 // PageFile.h, outputs written through OutputFile.h.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,6 +36,24 @@ bool readModelFile(const std::string& path, std::u16string& text, std::string& e
 // unpaired surrogate into U+FFFD rather than failing.
 std::u16string toUtf16(std::string_view utf8);
 std::string toUtf8(std::u16string_view utf16);
+
+// Cuts `text` into pieces of some 32,000 characters, each ending after an
+// ASCII character (or at the text's end), and calls piece(begin, end) for
+// each in order. Converting or encoding the pieces one by one gives the
+// bytes of the whole text converted at once (no surrogate pair is cut, and a
+// stateful encoding is back in ASCII at every cut), without a copy of a
+// generated text of megabytes.
+template <class Piece>
+void forEachTextPiece(std::u16string_view text, Piece&& piece) {
+  constexpr std::size_t kPieceLength = 32 * 1024;
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t end = std::min(text.size(), begin + kPieceLength);
+    while (end < text.size() && text[end - 1] >= 0x80) ++end;
+    piece(begin, end);
+    begin = end;
+  }
+}
 
 // A status as "0x" and eight upper-case hex digits, e.g. "0x80004005".
 std::string formatStatus(HRESULT status);

@@ -43,12 +43,12 @@ std::string defaultOutputDir(const std::string& page) {
 // from the tree as it stands.
 int writeFiles(const GenerateOptions& options, const GeneratedPage& generated) {
   const std::string dir = options.outputDir.empty() ? defaultOutputDir(options.page) : options.outputDir;
-  std::vector<std::pair<std::string, std::string>> texts;
+  std::vector<std::pair<std::string, std::u16string_view>> texts;
   if (options.target == ScriptTarget::Jsp) {
-    texts.emplace_back(kDeclarationFile, toUtf8(generated.declaration));
-    texts.emplace_back(kJspScriptFile, toUtf8(generated.script));
+    texts.emplace_back(kDeclarationFile, generated.declaration);
+    texts.emplace_back(kJspScriptFile, generated.script);
   } else {
-    texts.emplace_back(kJavaScriptFile, toUtf8(generated.script));
+    texts.emplace_back(kJavaScriptFile, generated.script);
   }
   std::string error;
   std::vector<std::string> names = {kPageFile};
@@ -61,7 +61,12 @@ int writeFiles(const GenerateOptions& options, const GeneratedPage& generated) {
   OutputFolder folder;
   if (!folder.open(dir, error)) return usageError(error);
   for (const auto& [name, text] : texts) {
-    if (!folder.add(name, text, error)) return usageError(error);
+    const auto writeText = [text = text](HtmlSink& sink) {
+      forEachTextPiece(text, [&](std::size_t begin, std::size_t end) {
+        sink.write(toUtf8(text.substr(begin, end - begin)));
+      });
+    };
+    if (!folder.add(name, writeText, error)) return usageError(error);
   }
   const HtmlDocument& tree = generated.page.document->tree;
   if (!folder.add(kPageFile, [&](HtmlSink& sink) { tree.write(sink); }, error) || !folder.commit(error)) {

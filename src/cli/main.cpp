@@ -8,9 +8,12 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "host/LargePageAllocator.h"
 
 int main(int argc, char** argv) {
   using namespace vx::cli;
+  // vxsp runs once and ends: memory it frees is better kept for its next texts.
+  vx::keepFreedMemoryInProcess();
   CLI::App app{
       "Reads and writes server page object models and page trees, the way an editor drives the "
       "server page control.",

@@ -112,6 +112,7 @@ HRESULT generateJavaScriptPage(CVXServerPageCtrl& control, IUnknown* htmlTreeExp
 
   TextBuilder out;
   out.setLimit(textLimit);
+  makeRoomForControls(out, *controls);
   const HRESULT hr =
       runGeneration([&] { return JavaScriptPageGenerator(control, page, *controls, out).run(); });
   if (failed(hr)) return hr;

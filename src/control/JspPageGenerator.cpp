@@ -206,6 +206,7 @@ HRESULT generateJspPage(CVXServerPageCtrl& control, IUnknown* htmlTreeExpert, IU
   TextBuilder scriptText;
   declarationText.setLimit(textLimit);
   scriptText.setLimit(textLimit);
+  makeRoomForControls(declarationText, *controls);
   const HRESULT hr = runGeneration([&] {
     return JspPageGenerator(control, page, *controls, declarationText, scriptText).run(pageName);
   });

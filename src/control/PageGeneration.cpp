@@ -3,6 +3,7 @@
 #include "control/PageGenerationSupport.h"
 #include "control/ServerPageCtrl.h"
 #include "hostapi/HostDocument.h"
+#include "platform/HugePages.h"
 
 namespace vx {
 
@@ -23,6 +24,12 @@ HRESULT obtainPageAccess(IUnknown* htmlTreeExpert, PageAccess* page) noexcept {
 HRESULT createControlsCollection(const CVXServerPageCtrl& control, IUnknown* htmlTreeExpert, IUnknown* tagList,
                                  ScriptTarget target, std::unique_ptr<CFormControlList>* out) noexcept {
   return CFormControlList::create(htmlTreeExpert, tagList, target, PageModelView(control.pageVariables()), out);
+}
+
+void makeRoomForControls(TextBuilder& out, const CFormControlList& controls) noexcept {
+  out.expectLength(controls.expectedTextLength());
+  const std::u16string& text = out.text();
+  adviseHugePages(text.data(), text.capacity() * sizeof(char16_t));
 }
 
 }  // namespace vx

@@ -52,6 +52,10 @@ SectionContributors<Sections>::SectionContributors(const CVXServerPageCtrl& cont
 HRESULT createControlsCollection(const CVXServerPageCtrl& control, IUnknown* htmlTreeExpert, IUnknown* tagList,
                                  ScriptTarget target, std::unique_ptr<CFormControlList>* out) noexcept;
 
+// Makes room in `out` at once for the text the controls are expected to
+// write, backed by huge pages where that text runs to megabytes.
+void makeRoomForControls(TextBuilder& out, const CFormControlList& controls) noexcept;
+
 // Runs one generation body (returning a status). A text that cannot grow ends
 // it early with S_OK, keeping what was built; anything else raised becomes its
 // status as at the automation boundary.

@@ -118,11 +118,18 @@ void CFormControlList::scan() {
   // The first radio button of each group, by exact (case-sensitive) name, as
   // its place in controls_.
   std::map<std::u16string, std::size_t> radioGroups;
+  // The nodes first, so that the records are made in place once their
+  // number is known. An enumerator that fails part-way ends the scan with
+  // what it yielded.
+  std::vector<ComPtr<IHTMLNode>> found;
   for (;;) {
-    // An enumerator that fails part-way ends the scan with what it yielded.
     ComPtr<IHTMLNode> node;
     std::uint32_t fetched = 0;
     if (failed(nodes->Next(1, node.put(), &fetched)) || fetched != 1) break;
+    found.push_back(std::move(node));
+  }
+  controls_.reserve(found.size());
+  for (ComPtr<IHTMLNode>& node : found) {
     CFormControl record;
     record.element = requiredElementOf(required(node));
     record.node = std::move(node);
@@ -149,6 +156,14 @@ void CFormControlList::scan() {
       controls_.push_back(std::move(record));
     }
   }
+}
+
+std::size_t CFormControlList::expectedTextLength() const noexcept {
+  // A JSP control writes its field, creation, cast and save lines, and often
+  // a class of its own (some 650 characters a control on a form full of them);
+  // server JavaScript writes a third of that.
+  const std::size_t perControl = context_.target == ScriptTarget::Jsp ? 1024 : 512;
+  return (controls_.size() + tabulaObjects_.size()) * perControl;
 }
 
 // A control without name or tag name writes nothing in JSP; it keeps its

@@ -58,6 +58,12 @@ class CFormControlList final : public JspSections, public JavaScriptSections {
   // AutomationError(E_POINTER) for a missing node, parent or created object.
   void rewriteTag(const CFormControl& control) const;
 
+  // About how long, in characters, the text that generation for `target`
+  // writes for these controls may grow: room for the output builder to make
+  // at once instead of copying the text of megabytes as it doubles. Generous
+  // on purpose, since room that is never written is never touched.
+  std::size_t expectedTextLength() const noexcept;
+
   // Records in scan order: every control but the Tabula objects and the
   // second and later radio buttons of a group; then the Tabula objects.
   const std::vector<CFormControl>& controls() const noexcept { return controls_; }

@@ -52,7 +52,7 @@ std::optional<AttributeRecord> findAttribute(const HtmlNodeStore& store, std::ui
   }
   if (store.hasFlag(node, kNodeCreated)) return std::nullopt;
   std::optional<AttributeRecord> found;
-  store.visitParsedAttributes(node, [&](const AttributeRecord& attribute) {
+  store.visitParsedAttributesOfLastTag(node, [&](const AttributeRecord& attribute) {
     if (sameName(store, attribute, name)) found = attribute;
     return found.has_value();
   });

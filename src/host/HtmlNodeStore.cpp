@@ -17,6 +17,7 @@ void HtmlNodeStore::reset() {
   longEndTags.clear();
   nodeEdits.clear();
   edits.clear();
+  lastTag_ = kNoNode;
   addNode(kTextKind);  // the placeholder
   addNode(kDocumentKind);
 }

@@ -21,6 +21,7 @@
 // kNodeEdited so that untouched nodes never look there. Created nodes live
 // at the end of the arrays, outside every parsed subtree.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -221,6 +222,14 @@ struct HtmlNodeStore {
   // HtmlTagScanner.h, which reads the tag.
   template <class Visit>
   std::uint32_t visitParsedAttributes(std::uint32_t node, Visit visit) const;
+  // Parsed elements: visits the attributes as visitParsedAttributes does,
+  // from a copy of the start tag read last when it is the same tag, so that
+  // the many lookups generation makes on one control's tag read it once.
+  // Parsed attributes never change (edits go to nodeEdits), so the copy holds
+  // until reset; a tag with more attributes than it holds is read each time.
+  // Like every read of the store, not for several threads at once.
+  template <class Visit>
+  void visitParsedAttributesOfLastTag(std::uint32_t node, Visit visit) const noexcept;
   // The attributes as they stand, edits included (removed ones flagged).
   std::vector<AttributeRecord> currentAttributes(std::uint32_t node) const;
   // The element's start tag, ready for edits: its parsed attributes are read
@@ -228,6 +237,12 @@ struct HtmlNodeStore {
   EditedStartTag& startTagForEdit(std::uint32_t node);
 
  private:
+  // The copy of the start tag read last: its node (kNoNode: none) and attributes.
+  static constexpr std::size_t kLastTagAttributes = 32;
+  mutable std::uint32_t lastTag_ = kNoNode;
+  mutable std::uint32_t lastTagAttributeCount_ = 0;
+  mutable std::array<AttributeRecord, kLastTagAttributes> lastTagAttributes_;
+
   NodeLinks& linksForEdit(std::uint32_t node);
   NodeLinks parsedLinks(std::uint32_t node) const noexcept;
 };

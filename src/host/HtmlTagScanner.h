@@ -186,4 +186,29 @@ std::uint32_t HtmlNodeStore::visitParsedAttributes(std::uint32_t node, Visit vis
   return tagEnd.tail;
 }
 
+template <class Visit>
+void HtmlNodeStore::visitParsedAttributesOfLastTag(std::uint32_t node, Visit visit) const noexcept {
+  if (node != lastTag_) {
+    lastTag_ = kNoNode;
+    lastTagAttributeCount_ = 0;
+    bool fits = true;
+    visitParsedAttributes(node, [&](const AttributeRecord& attribute) {
+      if (lastTagAttributeCount_ == kLastTagAttributes) {
+        fits = false;
+        return true;
+      }
+      lastTagAttributes_[lastTagAttributeCount_++] = attribute;
+      return false;
+    });
+    if (!fits) {
+      visitParsedAttributes(node, visit);
+      return;
+    }
+    lastTag_ = node;
+  }
+  for (std::uint32_t i = 0; i < lastTagAttributeCount_; ++i) {
+    if (visit(lastTagAttributes_[i])) return;
+  }
+}
+
 }  // namespace vx

@@ -1,14 +1,15 @@
 #include "host/LargePageAllocator.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
 #include <new>
 
+#include "platform/HugePages.h"
+
 namespace vx {
 namespace {
-
-constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 
 std::size_t roundedUp(std::size_t bytes) noexcept { return (bytes + kHugePageBytes - 1) & ~(kHugePageBytes - 1); }
 
@@ -25,11 +26,16 @@ void* mapLargeBlock(std::size_t bytes) {
   if (aligned > start) ::munmap(mapped, aligned - start);
   const std::size_t tail = start + size + kHugePageBytes - (aligned + size);
   if (tail > 0) ::munmap(reinterpret_cast<void*>(aligned + size), tail);
-  // A hint only: without huge pages the block works the same.
-  ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+  adviseHugePages(reinterpret_cast<void*>(aligned), size);
   return reinterpret_cast<void*>(aligned);
 }
 
 void unmapLargeBlock(void* block, std::size_t bytes) noexcept { ::munmap(block, roundedUp(bytes)); }
+
+void keepFreedMemoryInProcess() noexcept {
+  // The allocator takes no mapping threshold above 32 MiB on 64-bit systems.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+}
 
 }  // namespace vx

@@ -18,6 +18,15 @@ inline constexpr std::size_t kLargeBlockBytes = std::size_t{4} << 20;
 void* mapLargeBlock(std::size_t bytes);
 void unmapLargeBlock(void* block, std::size_t bytes) noexcept;
 
+// Tells the C library's allocator to keep the memory the process frees
+// instead of handing it back to the kernel at once, and to map only very
+// large blocks on their own. A text of megabytes that grows, is copied or is
+// freed and made again then reuses memory that is already faulted in, where
+// the defaults fault every new block in page by page; on a virtual machine
+// those faults cost more than the work itself. For a short-lived process
+// (vxsp) and for benchmarks; the memory goes back when the process ends.
+void keepFreedMemoryInProcess() noexcept;
+
 template <class T>
 struct LargePageAllocator {
   using value_type = T;

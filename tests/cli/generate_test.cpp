@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "host/PageTreeTestSupport.h"
+#include "host/TextCodec.h"
+#include "host/Utf16Text.h"
 #include "support/VxspRunner.h"
 
 namespace {
@@ -295,6 +297,52 @@ TEST(CliBuild, GeneratedTextCannotEndItsServerBlockEarly) {
   const std::string block = builtJs.substr(18, blockEnd - 18);
   ASSERT_TRUE(block.ends_with("\r\n"));
   EXPECT_TRUE(sameBytes(script, unescapeServerScript(block.substr(0, block.size() - 2))));
+}
+
+// Generated code of megabytes is escaped, encoded and written a piece at a
+// time: on a page in a stateful encoding, with long runs of Japanese in the
+// code (so that pieces must be cut after an ASCII character), the built page
+// holds exactly the texts that generate writes, escaped.
+TEST(CliBuild, LargeGeneratedCodeIsWrittenWholeInTheStatefulPageEncoding) {
+  ScratchDir scratch;
+  std::u16string html = u"<meta charset=iso-2022-jp><body><form>\n";
+  const std::u16string japanese(700, u'\u3042');
+  for (int i = 0; i < 400; ++i) {
+    html += u"<input name=f" + vx::utf16FromUtf8(std::to_string(i)) + u" VXSERVERSCRIPTABLE Validate=\"x('%>'); y('-->'); // " +
+            japanese + u"\">\n";
+  }
+  html += u"</form></body>";
+  const fs::path page = scratch.path() / "large.html";
+  vx::TextCodec codec(vx::TextEncoding::Iso2022Jp);
+  std::ofstream(page, std::ios::binary) << codec.encode(html, vx::Unmappable::CharacterReference);
+
+  for (const std::string target : {"jsp", "js"}) {
+    SCOPED_TRACE(target);
+    const fs::path texts = scratch.path() / ("texts." + target);
+    const RunResult generated = runVxsp({"generate", "--target", target, "-o", texts.string(), page.string()});
+    ASSERT_EQ(generated.exitCode, 0) << generated.err;
+    const fs::path built = scratch.path() / ("built." + target);
+    const RunResult build = runVxsp({"build", "--target", target, "-o", built.string(), page.string()});
+    ASSERT_EQ(build.exitCode, 0) << build.err;
+    const std::string bytes = readFile(built);
+    // Encoded whole, the text never leaves JIS X 0208 only to enter it again.
+    EXPECT_EQ(bytes.find("\x1B(B\x1B$B"), std::string::npos);
+    const std::string text = vx::utf8FromUtf16(codec.decode(bytes));
+    if (target == "jsp") {
+      const std::string declaration = readFile(texts / "declaration.java.txt");
+      ASSERT_GT(declaration.size(), 500'000u);
+      const std::string quoted = between(text, "<%!\r\n", "\r\n%>\r\n");
+      EXPECT_EQ(quoted.find("%>"), std::string::npos);
+      EXPECT_TRUE(sameBytes(declaration, unquoteJsp(quoted)));
+    } else {
+      const std::string script = readFile(texts / "script.js");
+      ASSERT_GT(script.size(), 500'000u);
+      ASSERT_TRUE(text.starts_with("<!--SERVERSCRIPT\r\n"));
+      const std::string block = text.substr(18, text.find("-->") - 18);
+      ASSERT_TRUE(block.ends_with("\r\n"));
+      EXPECT_TRUE(sameBytes(script, unescapeServerScript(block.substr(0, block.size() - 2))));
+    }
+  }
 }
 
 TEST(CliControls, ListsControlsInGenerationOrder) {

@@ -79,6 +79,42 @@ TEST(HtmlQuery, AttributeValues) {
   EXPECT_EQ(all[7].name, "NAME");
 }
 
+// Lookups remember the start tag read last; what they answer must not depend
+// on it: tags read in turn, a tag with more attributes than are remembered,
+// an edit after a lookup, and another page loaded into the same document
+// (whose tags have the same node indices).
+TEST(HtmlQuery, AttributeLookupsInTurnAndAfterChanges) {
+  std::string many = "<p";
+  for (int i = 0; i < 40; ++i) many += " a" + std::to_string(i) + "=v" + std::to_string(i);
+  many += " a39=duplicate>";
+  HtmlDocument document;
+  document.load("<input name=first value=1><input name=second>" + many);
+  std::vector<HtmlNode> inputs = document.findElementsWithAttribute("name");
+  ASSERT_EQ(inputs.size(), 2u);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(inputs[0].attribute("name"), "first");
+    EXPECT_EQ(inputs[1].attribute("name"), "second");
+    EXPECT_EQ(inputs[0].attribute("value"), "1");
+    EXPECT_FALSE(inputs[1].hasAttribute("value"));
+  }
+  const HtmlNode p = document.findElement("p");
+  EXPECT_EQ(p.attribute("a0"), "v0");
+  EXPECT_EQ(p.attribute("a31"), "v31");
+  EXPECT_EQ(p.attribute("a32"), "v32");
+  EXPECT_EQ(p.attribute("a39"), "v39");
+  EXPECT_FALSE(p.hasAttribute("a40"));
+
+  EXPECT_EQ(inputs[0].attribute("value"), "1");
+  ASSERT_TRUE(inputs[0].setAttribute("value", "2"));
+  EXPECT_EQ(inputs[0].attribute("value"), "2");
+  ASSERT_TRUE(inputs[0].removeAttribute("name"));
+  EXPECT_FALSE(inputs[0].hasAttribute("name"));
+
+  document.load("<input  value=9 name=other><input name=second>");
+  EXPECT_EQ(document.findElement("input").attribute("name"), "other");
+  EXPECT_EQ(document.findElement("input").attribute("value"), "9");
+}
+
 TEST(HtmlQuery, Neighbours) {
   HtmlDocument document;
   document.load("<ul><li>a<li>b<li>c</ul>");
