@@ -20,7 +20,6 @@
 //
 // Given a folder instead of a page, it builds every page of the folder as
 // above, on several threads (SiteBuild.h).
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -228,14 +227,6 @@ int runSiteBuild(const BuildOptions& options) {
   std::vector<SitePage> pages;
   std::string error;
   if (!findSitePages(site, options.output, outputExtension(options.target), pages, error)) return usageError(error);
-
-  // Many pages in a row: memory a page frees stays in the process for the
-  // next page. Left to itself glibc hands freed blocks of a few hundred KB
-  // back to the system and the next page faults them in again, which on a
-  // virtual machine costs more than the page's own work, and more still with
-  // two workers, whose faults and unmappings wait on each other.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
 
   SiteBuildSettings settings;
   settings.workers = options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
