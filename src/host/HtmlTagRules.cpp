@@ -1,6 +1,5 @@
 #include "host/HtmlTagRules.h"
 
-#include <algorithm>
 #include <array>
 
 namespace vx {
@@ -129,17 +128,42 @@ constexpr char toLowerAscii(char c) noexcept {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// The run of the sorted table whose names start with each letter a-z.
+struct LetterRange {
+  std::uint8_t begin = 0;
+  std::uint8_t end = 0;
+};
+constexpr std::array<LetterRange, 26> makeRangesByFirstLetter() {
+  static_assert(kTags.size() < 256, "ranges are kept in bytes");
+  std::array<LetterRange, 26> ranges{};
+  for (std::size_t i = 0; i < kTags.size(); ++i) {
+    LetterRange& range = ranges[static_cast<std::size_t>(kTags[i].name[0] - 'a')];
+    if (range.begin == range.end) range.begin = static_cast<std::uint8_t>(i);
+    range.end = static_cast<std::uint8_t>(i + 1);
+  }
+  return ranges;
+}
+constexpr auto kRangesByFirstLetter = makeRangesByFirstLetter();
+
 }  // namespace
 
 HtmlTag lookupHtmlTag(std::string_view name) noexcept {
+  // Called for every start and end tag of a page: the first letter picks the
+  // few entries that can match, and only an entry of the same length is
+  // compared, by hand (names are at most ten bytes, shorter than a call).
   constexpr std::size_t kLongestName = 10;  // "blockquote", "figcaption"
   if (name.empty() || name.size() > kLongestName) return HtmlTag::Unknown;
-  char lowered[kLongestName];
-  for (std::size_t i = 0; i < name.size(); ++i) lowered[i] = toLowerAscii(name[i]);
-  const std::string_view key(lowered, name.size());
-  const auto it = std::lower_bound(kTags.begin(), kTags.end(), key,
-                                   [](const TagEntry& entry, std::string_view k) { return entry.name < k; });
-  return (it != kTags.end() && it->name == key) ? it->tag : HtmlTag::Unknown;
+  const char first = toLowerAscii(name[0]);
+  if (first < 'a' || first > 'z') return HtmlTag::Unknown;
+  const LetterRange range = kRangesByFirstLetter[static_cast<std::size_t>(first - 'a')];
+  for (std::size_t e = range.begin; e < range.end; ++e) {
+    const std::string_view candidate = kTags[e].name;
+    if (candidate.size() != name.size()) continue;
+    std::size_t i = 1;
+    while (i < name.size() && toLowerAscii(name[i]) == candidate[i]) ++i;
+    if (i == name.size()) return kTags[e].tag;
+  }
+  return HtmlTag::Unknown;
 }
 
 std::uint16_t htmlTagProperties(HtmlTag tag) noexcept {
