@@ -328,8 +328,9 @@ std::size_t HtmlDocument::memoryUsed() const noexcept {
   std::size_t bytes = sizeof(HtmlNodeStore) + (store.page ? store.page->bytes().size() : 0) +
                       (store.converted ? store.converted->memoryUsed() : 0) +
                       store.places.capacity() * sizeof(NodePlace) + store.infos.capacity() * sizeof(NodeInfo);
-  for (const auto& [node, edited] : store.nodeEdits) {
-    bytes += sizeof(node) + sizeof(edited);
+  bytes += store.editSlots.capacity() * sizeof(std::uint32_t);
+  for (const NodeEdits& edited : store.nodeEdits) {
+    bytes += sizeof(edited);
     if (edited.startTag) bytes += edited.startTag->attributes.capacity() * sizeof(AttributeRecord);
   }
   bytes += store.longEndTags.size() * 2 * sizeof(std::uint32_t);

@@ -1,5 +1,6 @@
 #include "host/HtmlNodeStore.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "host/HtmlTagScanner.h"
@@ -15,6 +16,7 @@ void HtmlNodeStore::reset() {
   places.clear();
   infos.clear();
   longEndTags.clear();
+  editSlots.clear();
   nodeEdits.clear();
   edits.clear();
   lastTag_ = kNoNode;
@@ -23,9 +25,12 @@ void HtmlNodeStore::reset() {
 }
 
 NodeEdits& HtmlNodeStore::editsOf(std::uint32_t node) {
-  NodeEdits& entry = nodeEdits[node];
+  if (hasFlag(node, kNodeEdited)) return nodeEdits[editSlots[node]];
+  if (editSlots.size() <= node) editSlots.resize(std::max<std::size_t>(places.size(), node + 1));
+  editSlots[node] = static_cast<std::uint32_t>(nodeEdits.size());
+  nodeEdits.emplace_back();
   setFlag(node, kNodeEdited);
-  return entry;
+  return nodeEdits.back();
 }
 
 // The parsed links. A subtree is a run of indices, so the first child is the

@@ -139,7 +139,13 @@ struct HtmlNodeStore {
   std::vector<NodePlace, LargePageAllocator<NodePlace>> places;
   std::vector<NodeInfo, LargePageAllocator<NodeInfo>> infos;
   std::unordered_map<std::uint32_t, std::uint32_t> longEndTags;
-  std::unordered_map<std::uint32_t, NodeEdits> nodeEdits;
+  // The edits of the nodes flagged kNodeEdited: editSlots[node] is the
+  // node's place in nodeEdits. An index by node rather than a hash table:
+  // generation edits a node per control, and on pages dense with controls
+  // growing and searching a hash table cost more than the edits themselves.
+  // The index is made on the first edit; a deque keeps entries in place.
+  std::vector<std::uint32_t> editSlots;
+  std::deque<NodeEdits> nodeEdits;
   // A deque never moves its elements, so views of edit texts stay valid for the
   // store's lifetime.
   std::deque<std::string> edits;
@@ -182,7 +188,7 @@ struct HtmlNodeStore {
 
   // The edits of a node, null when none.
   const NodeEdits* findEdits(std::uint32_t node) const noexcept {
-    return hasFlag(node, kNodeEdited) ? &nodeEdits.find(node)->second : nullptr;
+    return hasFlag(node, kNodeEdited) ? &nodeEdits[editSlots[node]] : nullptr;
   }
   // The edits of a node, made empty when it has none yet.
   NodeEdits& editsOf(std::uint32_t node);
