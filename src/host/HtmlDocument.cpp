@@ -328,7 +328,7 @@ std::size_t HtmlDocument::memoryUsed() const noexcept {
   std::size_t bytes = sizeof(HtmlNodeStore) + (store.page ? store.page->bytes().size() : 0) +
                       (store.converted ? store.converted->memoryUsed() : 0) +
                       store.places.capacity() * sizeof(NodePlace) + store.infos.capacity() * sizeof(NodeInfo);
-  bytes += store.editSlots.capacity() * sizeof(std::uint32_t);
+  bytes += store.editSlots.memoryUsed();
   for (const NodeEdits& edited : store.nodeEdits) {
     bytes += sizeof(edited);
     if (edited.startTag) bytes += edited.startTag->attributes.capacity() * sizeof(AttributeRecord);

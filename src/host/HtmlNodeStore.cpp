@@ -1,6 +1,5 @@
 #include "host/HtmlNodeStore.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "host/HtmlTagScanner.h"
@@ -25,9 +24,8 @@ void HtmlNodeStore::reset() {
 }
 
 NodeEdits& HtmlNodeStore::editsOf(std::uint32_t node) {
-  if (hasFlag(node, kNodeEdited)) return nodeEdits[editSlots[node]];
-  if (editSlots.size() <= node) editSlots.resize(std::max<std::size_t>(places.size(), node + 1));
-  editSlots[node] = static_cast<std::uint32_t>(nodeEdits.size());
+  if (hasFlag(node, kNodeEdited)) return nodeEdits[editSlots.get(node)];
+  editSlots.set(node, static_cast<std::uint32_t>(nodeEdits.size()));
   nodeEdits.emplace_back();
   setFlag(node, kNodeEdited);
   return nodeEdits.back();

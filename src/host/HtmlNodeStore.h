@@ -127,6 +127,34 @@ struct NodeEdits {
   std::optional<NodeLinks> links;
 };
 
+// Where each edited node's entry lies in HtmlNodeStore::nodeEdits, by node
+// index. The index is kept in chunks of 4,096 nodes, each allocated on the
+// first edit of a node in it and left uninitialised: a slot is read only for
+// a node flagged kNodeEdited, whose slot was written when it was flagged. So a
+// page with a few edits pays for a few chunks, not for an entry per node.
+class NodeEditIndex {
+ public:
+  std::uint32_t get(std::uint32_t node) const noexcept { return chunks_[node >> kShift][node & kMask]; }
+  void set(std::uint32_t node, std::uint32_t slot) {
+    const std::size_t chunk = node >> kShift;
+    if (chunk >= chunks_.size()) chunks_.resize(chunk + 1);
+    if (!chunks_[chunk]) chunks_[chunk] = std::make_unique_for_overwrite<std::uint32_t[]>(kChunkSize);
+    chunks_[chunk][node & kMask] = slot;
+  }
+  void clear() noexcept { chunks_.clear(); }
+  std::size_t memoryUsed() const noexcept {
+    std::size_t bytes = chunks_.capacity() * sizeof(chunks_[0]);
+    for (const auto& chunk : chunks_) bytes += chunk ? kChunkSize * sizeof(std::uint32_t) : 0;
+    return bytes;
+  }
+
+ private:
+  static constexpr unsigned kShift = 12;
+  static constexpr std::size_t kChunkSize = std::size_t{1} << kShift;
+  static constexpr std::uint32_t kMask = kChunkSize - 1;
+  std::vector<std::unique_ptr<std::uint32_t[]>> chunks_;
+};
+
 struct HtmlNodeStore {
   std::unique_ptr<const PageBytes> page;  // the page as it was read, byte order mark included
   TextEncoding encoding = TextEncoding::Utf8;
@@ -139,12 +167,11 @@ struct HtmlNodeStore {
   std::vector<NodePlace, LargePageAllocator<NodePlace>> places;
   std::vector<NodeInfo, LargePageAllocator<NodeInfo>> infos;
   std::unordered_map<std::uint32_t, std::uint32_t> longEndTags;
-  // The edits of the nodes flagged kNodeEdited: editSlots[node] is the
-  // node's place in nodeEdits. An index by node rather than a hash table:
-  // generation edits a node per control, and on pages dense with controls
-  // growing and searching a hash table cost more than the edits themselves.
-  // The index is made on the first edit; a deque keeps entries in place.
-  std::vector<std::uint32_t> editSlots;
+  // The edits of the nodes flagged kNodeEdited, found through an index by
+  // node rather than a hash table: generation edits a node per control, and
+  // on pages dense with controls growing and searching a hash table cost
+  // more than the edits themselves. A deque keeps entries in place.
+  NodeEditIndex editSlots;
   std::deque<NodeEdits> nodeEdits;
   // A deque never moves its elements, so views of edit texts stay valid for the
   // store's lifetime.
@@ -188,7 +215,7 @@ struct HtmlNodeStore {
 
   // The edits of a node, null when none.
   const NodeEdits* findEdits(std::uint32_t node) const noexcept {
-    return hasFlag(node, kNodeEdited) ? &nodeEdits[editSlots[node]] : nullptr;
+    return hasFlag(node, kNodeEdited) ? &nodeEdits[editSlots.get(node)] : nullptr;
   }
   // The edits of a node, made empty when it has none yet.
   NodeEdits& editsOf(std::uint32_t node);

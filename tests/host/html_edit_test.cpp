@@ -147,6 +147,41 @@ TEST(HtmlEdit, NeighboursFollowMoves) {
   EXPECT_EQ(document.toHtml(), "<ul>0<li>1<li>3<li>2</ul><ol></ol>");
 }
 
+TEST(HtmlEdit, EditsSpreadOverALargePageEachKeepTheirOwnNode) {
+  // Edits are found by node index, in blocks of a few thousand nodes: edits
+  // far apart, next to each other, edited again, and on created nodes beyond
+  // the parsed ones must each stay with their node.
+  constexpr int kItems = 12000;
+  std::string source = "<div>";
+  for (int i = 0; i < kItems; ++i) source += "<i n=" + std::to_string(i) + ">t</i>";
+  source += "</div>";
+  HtmlDocument document;
+  document.load(source);
+  std::vector<HtmlNode> items = document.findElementsWithAttribute("n");
+  ASSERT_EQ(items.size(), static_cast<std::size_t>(kItems));
+  std::string expected = "<div>";
+  for (int i = 0; i < kItems; ++i) {
+    const bool edited = i % 7 == 0 || (i >= 4090 && i < 4100);
+    if (edited) ASSERT_TRUE(items[i].setAttribute("e", std::to_string(i)));
+    if (i % 21 == 0) ASSERT_TRUE(items[i].setAttribute("e", "again" + std::to_string(i)));
+    expected += "<i n=" + std::to_string(i);
+    if (i % 21 == 0) expected += " e=\"again" + std::to_string(i) + "\"";
+    else if (edited) expected += " e=\"" + std::to_string(i) + "\"";
+    expected += ">t</i>";
+  }
+  HtmlNode list = document.findElement("div");
+  HtmlNode after = list.lastChild();
+  for (int i = 0; i < 5000; ++i) {
+    HtmlNode created = document.createElement("b");
+    ASSERT_TRUE(list.insertChild(after, created));
+    if (i % 1000 == 999) ASSERT_TRUE(created.setAttribute("c", std::to_string(i)));
+    expected += i % 1000 == 999 ? "<b c=\"" + std::to_string(i) + "\"></b>" : "<b></b>";
+    after = created;
+  }
+  expected += "</div>";
+  EXPECT_TRUE(sameBytes(expected, document.toHtml()));
+}
+
 TEST(HtmlEdit, LongEndTagsKeepTheirBytes) {
   // End tag lengths are kept in a byte; longer ones are kept apart.
   for (const std::size_t padding : {250u, 251u, 252u, 70000u}) {
