@@ -114,7 +114,7 @@ constexpr bool tableIsSorted() {
   }
   return true;
 }
-static_assert(tableIsSorted(), "the tag table must stay sorted for the binary search");
+static_assert(tableIsSorted(), "the tag table must stay sorted: the lookup takes the entries of a first letter as one run");
 
 // One properties slot per HtmlTag value, built from the table.
 constexpr std::array<std::uint16_t, static_cast<std::size_t>(HtmlTag::Xmp) + 1> makePropertiesByTag() {
