@@ -136,11 +136,14 @@ int loadPageFile(const std::string& path, const PageOptions& options, PageFile& 
   return kExitUsage;
 }
 
+std::string modelPathFor(const std::string& path) {
+  return std::filesystem::path(path).replace_extension(kModelExtension).string();
+}
+
 std::string modelBeside(const std::string& path) {
-  std::filesystem::path model(path);
-  model.replace_extension(".vxmodel");
+  std::string model = modelPathFor(path);
   std::error_code ec;
-  return std::filesystem::is_regular_file(model, ec) ? model.string() : std::string();
+  return std::filesystem::is_regular_file(model, ec) ? model : std::string();
 }
 
 void applyCodePage(std::optional<unsigned> codePage, std::optional<TextEncoding> pageEncoding) {

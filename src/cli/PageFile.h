@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
@@ -41,9 +42,15 @@ struct PageFile {
 // guessed encoding is named in a note on standard error.
 int loadPageFile(const std::string& path, const PageOptions& options, PageFile& page);
 
-// The object model text that belongs to the page at `path`: the file beside
-// it with the same stem and the extension .vxmodel, when it is there; empty
-// otherwise.
+// The object model text that belongs to a page is the file beside it with the
+// same stem and this extension.
+inline constexpr std::string_view kModelExtension = ".vxmodel";
+
+// Where the object model text of the page at `path` would be.
+std::string modelPathFor(const std::string& path);
+
+// The object model text that belongs to the page at `path` (modelPathFor),
+// when it is there; empty otherwise.
 std::string modelBeside(const std::string& path);
 
 // Sets the system code page behind the double-byte lead-byte test of the

@@ -20,6 +20,7 @@
 #include <unordered_set>
 
 #include "cli/CliSupport.h"
+#include "cli/PageFile.h"
 #include "cli/ProgressBar.h"
 
 namespace vx::cli {
@@ -28,7 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr std::string_view kModelExtension = ".vxmodel";  // as PageFile.h modelBeside finds it
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 
 bool isPageName(const fs::path& path) {
@@ -282,7 +282,7 @@ bool findSitePages(const std::string& siteDir, const std::string& outDir, const 
   for (const fs::path& source : found) {
     fs::path output = fs::path(outDir) / source.lexically_relative(siteDir);
     output.replace_extension(outputExtension);
-    std::string model = fs::path(source).replace_extension(kModelExtension).string();
+    std::string model = modelPathFor(source.string());
     if (!models.contains(model)) model.clear();
     pages.push_back(SitePage{source.string(), std::move(model), output.string()});
   }
