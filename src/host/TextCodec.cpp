@@ -97,6 +97,22 @@ void* TextCodec::descriptor(bool forWriting) {
   return slot;
 }
 
+namespace {
+
+// Whether a failed conversion left `in` past the sequence it could not read
+// rather than on it: at the end of the input, or where the bytes read.
+bool steppedOverBadSequence(iconv_t cd, char* in, std::size_t inLeft) {
+  if (inLeft == 0) return true;
+  char unit[4];
+  char* outPointer = unit;
+  std::size_t outLeft = sizeof unit;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  iconv(cd, &in, &inLeft, &outPointer, &outLeft);
+  return outLeft < sizeof unit;
+}
+
+}  // namespace
+
 std::u16string TextCodec::decode(std::string_view bytes) {
   switch (encoding_) {
     case TextEncoding::Utf8: return utf16FromUtf8(bytes);
@@ -133,7 +149,15 @@ std::u16string TextCodec::decode(std::string_view bytes) {
     }
     if (result != static_cast<std::size_t>(-1) || error == E2BIG) continue;
     // A byte sequence the table does not hold (EILSEQ), or one cut off by
-    // the end (EINVAL): one U+FFFD for its first byte, then read on.
+    // the end (EINVAL): one U+FFFD for its first byte, then read on. Some
+    // tables (glibc's CP949 for an unassigned pair) step over the whole
+    // sequence before they report it: then it is one U+FFFD, and the bytes
+    // after it are read as they are.
+    if (cd && steppedOverBadSequence(cd, in, inLeft)) {
+      out += kReplacement;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      continue;
+    }
     const auto bad = static_cast<unsigned char>(*in);
     char16_t shown = kReplacement;
     if (encoding_ == TextEncoding::Windows1252 && isWindows1252Gap(bad)) shown = bad;

@@ -99,6 +99,11 @@ TEST(TextCodec, ReadsLegacyBytesAsBrowsersShowThem) {
       {TextEncoding::Utf8, "a\xFF" "b", u"a\uFFFDb"},
       {TextEncoding::Utf16Le, std::string("\x00\xD8\x41\x00", 4), u"\uFFFDA"},  // an unpaired surrogate
       {TextEncoding::Iso2022Jp, "\x1B$Bx", u"\uFFFD"},  // a double-byte character cut off
+      // An unassigned pair, which the converter steps over before it reports
+      // it: one U+FFFD, and what follows is read, at the end as in the middle.
+      {TextEncoding::EucKr, "\xA2\xE8", u"\uFFFD"},
+      {TextEncoding::EucKr, "a\xA2\xE8" "bc", u"a\uFFFDbc"},
+      {TextEncoding::EucKr, "\xA2\xE8\xC7\xD1", u"\uFFFD\uD55C"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(encodingName(row.encoding)) + " " + testing::visibleBytes(row.bytes));
