@@ -11,10 +11,16 @@
 #include <utility>
 
 #include "cli/CliSupport.h"
+#include "host/LargePageAllocator.h"
 #include "platform/CodePage.h"
 
 namespace vx::cli {
 namespace {
+
+// What the tree, its edits and the generated texts of a page take in small
+// blocks, at most, for each byte of the page: a 4 MB page full of controls
+// peaked at 22 times its size.
+constexpr std::size_t kHeapBytesPerPageByte = 32;
 
 std::string cannotRead(const std::string& path, int error) {
   return "cannot read " + quotedPath(path) + ": " + std::strerror(error);
@@ -120,6 +126,7 @@ int loadPageFile(const std::string& path, const PageOptions& options, PageFile& 
                 " (a guess); name its encoding with --encoding LABEL if that is wrong");
   }
   const std::size_t size = bytes->bytes().size();
+  growHeapOnHugePages(kHeapBytesPerPageByte * size);
   const HtmlParseResult parsed =
       page.tree.load(std::move(bytes), page.encoding.encoding, page.encoding.byteOrderMarkLength);
   switch (parsed.status) {

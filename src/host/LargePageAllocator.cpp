@@ -3,7 +3,11 @@
 #include <malloc.h>
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <unistd.h>
 #include <new>
 
 #include "platform/HugePages.h"
@@ -36,6 +40,24 @@ void keepFreedMemoryInProcess() noexcept {
   // The allocator takes no mapping threshold above 32 MiB on 64-bit systems.
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 512 << 20);
+}
+
+void growHeapOnHugePages(std::size_t bytes) noexcept {
+  // Only the main thread allocates from the heap that sbrk grows (other
+  // threads have arenas of their own), and only the first call grows it.
+  static std::atomic<bool> grown{false};
+  if (bytes < 2 * kHugePageBytes || ::gettid() != ::getpid() || grown.exchange(true)) return;
+  // The heap grows by the pad beyond what a request needs; a request larger
+  // than any free block makes it grow now, by the whole pad at once.
+  constexpr std::size_t kMostBytes = std::size_t{1} << 30;
+  mallopt(M_TOP_PAD, static_cast<int>(std::min(bytes, kMostBytes)));
+  void* block = std::malloc(kHugePageBytes);
+  mallopt(M_TOP_PAD, 128 << 10);  // the allocator's default again
+  if (!block) return;
+  const auto start = static_cast<char*>(block);
+  const auto end = static_cast<char*>(::sbrk(0));
+  std::free(block);  // stays at the heap's top: the trim threshold keeps it
+  if (end > start) adviseHugePages(start, static_cast<std::size_t>(end - start));
 }
 
 }  // namespace vx

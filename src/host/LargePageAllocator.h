@@ -27,6 +27,16 @@ void unmapLargeBlock(void* block, std::size_t bytes) noexcept;
 // (vxsp) and for benchmarks; the memory goes back when the process ends.
 void keepFreedMemoryInProcess() noexcept;
 
+// Grows the allocator's heap by `bytes` (at most 1 GiB) at once and asks the
+// system to back it with huge pages, so that the many small blocks of a large
+// page's edits and generated texts fault in 2 MiB at a time instead of 4 KiB
+// (on a virtual machine the faults of a page full of controls were a third
+// of generating it). Untouched memory is still not used. Once a process, from
+// its main thread only, and nothing for less than 4 MiB; for a short-lived
+// process that has called keepFreedMemoryInProcess, whose trim threshold
+// keeps the grown heap from being handed back at once.
+void growHeapOnHugePages(std::size_t bytes) noexcept;
+
 template <class T>
 struct LargePageAllocator {
   using value_type = T;
