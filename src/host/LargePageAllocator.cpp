@@ -2,12 +2,12 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <unistd.h>
 #include <new>
 
 #include "platform/HugePages.h"
@@ -57,7 +57,12 @@ void growHeapOnHugePages(std::size_t bytes) noexcept {
   const auto start = static_cast<char*>(block);
   const auto end = static_cast<char*>(::sbrk(0));
   std::free(block);  // stays at the heap's top: the trim threshold keeps it
-  if (end > start) adviseHugePages(start, static_cast<std::size_t>(end - start));
+  // Only when the block came from the top of the heap just grown (another
+  // allocator, such as a sanitizer's, maps its blocks elsewhere).
+  const std::size_t grownBytes = std::min(bytes, kMostBytes) + 2 * kHugePageBytes;
+  if (end > start && static_cast<std::size_t>(end - start) <= grownBytes) {
+    adviseHugePages(start, static_cast<std::size_t>(end - start));
+  }
 }
 
 }  // namespace vx
