@@ -98,22 +98,26 @@ for page in generated real; do
 done
 
 # generate and build beside tree --html on a page full of controls, with its
-# object model when it has one.
+# object model when it has one; with a baseline, its rows follow ours.
 generation() {
   local file="$1" label="$2"
   shift 2
-  local model=("$@")
+  local model=("$@") tool suffix
   echo
   printf '%s, %.1f MB, median of %d runs:\n' "$label" "$(mb "$(stat -c %s "$file")")" "$runs"
   read -r tree tree_peak < <(measure "$vxsp" tree --html "$file")
   printf '  %-34s %6.3f s  %6.1f MB peak\n' "vxsp tree --html" "$tree" "$(echo "$tree_peak * 1024 / 1000000" | bc -l)"
   for target in jsp js; do
-    read -r generate generate_peak < <(measure "$vxsp" generate --target "$target" "${model[@]}" -o "$work/generated.$target" "$file")
-    read -r built built_peak < <(measure "$vxsp" build --target "$target" "${model[@]}" -o "$work/built.$target" "$file")
-    printf '  %-34s %6.3f s  %6.1f MB peak  (%.2fx tree)\n' "vxsp generate --target $target" "$generate" \
-      "$(echo "$generate_peak * 1024 / 1000000" | bc -l)" "$(echo "$generate / $tree" | bc -l)"
-    printf '  %-34s %6.3f s  %6.1f MB peak  (%.2fx tree, %.1f MB written)\n' "vxsp build --target $target" "$built" \
-      "$(echo "$built_peak * 1024 / 1000000" | bc -l)" "$(echo "$built / $tree" | bc -l)" "$(mb "$(stat -c %s "$work/built.$target")")"
+    for tool in "${tools[@]}"; do
+      suffix=""
+      [[ "$tool" == "$vxsp" ]] || suffix=" (baseline)"
+      read -r generate generate_peak < <(measure "$tool" generate --target "$target" "${model[@]}" -o "$work/generated.$target" "$file")
+      read -r built built_peak < <(measure "$tool" build --target "$target" "${model[@]}" -o "$work/built.$target" "$file")
+      printf '  %-34s %6.3f s  %6.1f MB peak  (%.2fx tree)\n' "vxsp generate --target $target$suffix" "$generate" \
+        "$(echo "$generate_peak * 1024 / 1000000" | bc -l)" "$(echo "$generate / $tree" | bc -l)"
+      printf '  %-34s %6.3f s  %6.1f MB peak  (%.2fx tree, %.1f MB written)\n' "vxsp build --target $target$suffix" "$built" \
+        "$(echo "$built_peak * 1024 / 1000000" | bc -l)" "$(echo "$built / $tree" | bc -l)" "$(mb "$(stat -c %s "$work/built.$target")")"
+    done
   done
 }
 

@@ -285,7 +285,9 @@ bool OutputFile::open(const std::string& path, std::string& error) {
   s.replacesFile = exists;
   s.replaced = info;
   const std::filesystem::path target(s.target);
-  s.temporary = (std::filesystem::path(folderOf(s.target)) / ("." + target.filename().string() + ".tmpXXXXXX")).string();
+  std::string temporaryName = ".";  // appended in steps: g++ 12 warns (wrongly) of an overlap in "." + name
+  temporaryName.append(target.filename().string()).append(".tmpXXXXXX");
+  s.temporary = (std::filesystem::path(folderOf(s.target)) / temporaryName).string();
   s.fd = ::mkostemp(s.temporary.data(), O_CLOEXEC);
   if (s.fd < 0) {
     error = cannotWrite(path, errno);
