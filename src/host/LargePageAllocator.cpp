@@ -56,13 +56,13 @@ void growHeapOnHugePages(std::size_t bytes) noexcept {
   if (!block) return;
   const auto start = static_cast<char*>(block);
   const auto end = static_cast<char*>(::sbrk(0));
-  std::free(block);  // stays at the heap's top: the trim threshold keeps it
   // Only when the block came from the top of the heap just grown (another
   // allocator, such as a sanitizer's, maps its blocks elsewhere).
   const std::size_t grownBytes = std::min(bytes, kMostBytes) + 2 * kHugePageBytes;
   if (end > start && static_cast<std::size_t>(end - start) <= grownBytes) {
     adviseHugePages(start, static_cast<std::size_t>(end - start));
   }
+  std::free(block);  // stays at the heap's top: the trim threshold keeps it
 }
 
 }  // namespace vx
