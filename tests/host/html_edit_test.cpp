@@ -162,8 +162,12 @@ TEST(HtmlEdit, EditsSpreadOverALargePageEachKeepTheirOwnNode) {
   std::string expected = "<div>";
   for (int i = 0; i < kItems; ++i) {
     const bool edited = i % 7 == 0 || (i >= 4090 && i < 4100);
-    if (edited) ASSERT_TRUE(items[i].setAttribute("e", std::to_string(i)));
-    if (i % 21 == 0) ASSERT_TRUE(items[i].setAttribute("e", "again" + std::to_string(i)));
+    if (edited) {
+      ASSERT_TRUE(items[i].setAttribute("e", std::to_string(i)));
+    }
+    if (i % 21 == 0) {
+      ASSERT_TRUE(items[i].setAttribute("e", "again" + std::to_string(i)));
+    }
     expected += "<i n=" + std::to_string(i);
     if (i % 21 == 0) expected += " e=\"again" + std::to_string(i) + "\"";
     else if (edited) expected += " e=\"" + std::to_string(i) + "\"";
@@ -174,7 +178,9 @@ TEST(HtmlEdit, EditsSpreadOverALargePageEachKeepTheirOwnNode) {
   for (int i = 0; i < 5000; ++i) {
     HtmlNode created = document.createElement("b");
     ASSERT_TRUE(list.insertChild(after, created));
-    if (i % 1000 == 999) ASSERT_TRUE(created.setAttribute("c", std::to_string(i)));
+    if (i % 1000 == 999) {
+      ASSERT_TRUE(created.setAttribute("c", std::to_string(i)));
+    }
     expected += i % 1000 == 999 ? "<b c=\"" + std::to_string(i) + "\"></b>" : "<b></b>";
     after = created;
   }

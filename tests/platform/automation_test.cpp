@@ -210,7 +210,8 @@ TEST(Automation, CountedStringsTellNullFromEmpty) {
   EXPECT_TRUE(BStr().isNull());
   EXPECT_FALSE(BStr(u"").isNull());
   EXPECT_TRUE(BStr(u"").empty());
-  EXPECT_EQ(BStr().str(), u"");
+  const BStr null;
+  EXPECT_EQ(null.str(), u"");
   EXPECT_FALSE(BStr() == BStr(u""));
   const char16_t* none = nullptr;
   EXPECT_TRUE(BStr(none).isNull());
