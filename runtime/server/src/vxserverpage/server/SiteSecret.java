@@ -22,7 +22,7 @@ import java.util.Set;
  */
 final class SiteSecret {
     /** The servlet context parameter that names the secret's file. */
-    static final String CONTEXT_PARAMETER = "vxserverpage.secretFile";
+    static final String CONTEXT_PARAMETER = "vxserverpage.stateKeyFile";
 
     private static final int SECRET_BYTES = 32;
     private static final Set<PosixFilePermission> OWNER_ONLY =
