@@ -1,0 +1,205 @@
+"""The sample order form and the pages it leads to, served by `vxsp run` and
+driven in headless Chromium as a person would. Every assertion reads the DOM
+the browser shows. The tests share one server; the last one stops it and
+checks that every session it held serialises."""
+import re
+import threading
+import urllib.parse
+
+from selenium.webdriver.common.by import By
+
+from browsing import (check_radio, checked_radio, choose, field, follow, open_page, page_errors, selected,
+                      set_checkbox, text_of, type_into, value)
+
+ORDER_FORM = "order-form.jsp"
+
+
+def press(driver, name):
+    """Presses the button `name` (its ServerAction runs on the server); answers the dialogs shown."""
+    return follow(driver, lambda: field(driver, name).click())
+
+
+def click_total(driver):
+    """Clicks the total, a static text whose ServerAction adds one to the quantity."""
+    total = driver.find_element(By.XPATH, "//p[starts-with(normalize-space(.), 'Total:')]/span")
+    return follow(driver, total.click)
+
+
+def fill_customer(driver, name):
+    # The name is required: its Validate refuses an empty one.
+    type_into(driver, "fullName", name)
+
+
+def test_first_visit_shows_initial_values(site, browsers):
+    driver = browsers.new()
+    open_page(driver, site.page(ORDER_FORM))
+    assert value(driver, "quantityBox") == "1"  # FirstTime sets it
+    assert value(driver, "email") == "name@example.com"
+    assert selected(driver, "size") == "M"
+    assert checked_radio(driver, "delivery") == "express"
+    assert field(driver, "newsletterBox").is_selected()
+    assert page_errors(driver) == []
+    browsers.screenshot(driver, "order-form-first-visit")
+
+
+def test_values_survive_a_post_back_and_server_actions_change_variables(site, browsers):
+    driver = browsers.new()
+    open_page(driver, site.page(ORDER_FORM))
+    fill_customer(driver, "Ada Lovelace")
+    type_into(driver, "email", "ada@example.com")
+    choose(driver, "size", "L")
+    check_radio(driver, "delivery", "pickup")
+    check_radio(driver, "payment", "invoice")
+    set_checkbox(driver, "giftWrapBox", True)
+    set_checkbox(driver, "newsletterBox", False)
+
+    dialogs = click_total(driver)  # ServerAction: quantity = quantity + 1
+    assert dialogs == []
+    assert page_errors(driver) == []
+    assert value(driver, "quantityBox") == "2"
+    assert value(driver, "fullName") == "Ada Lovelace"
+    assert value(driver, "email") == "ada@example.com"
+    assert selected(driver, "size") == "L"
+    assert checked_radio(driver, "delivery") == "pickup"
+    assert checked_radio(driver, "payment") == "invoice"
+    assert field(driver, "giftWrapBox").is_selected()
+    assert not field(driver, "newsletterBox").is_selected()
+
+    press(driver, "recalculate")  # ServerAction: quantity = quantity + 0
+    assert value(driver, "quantityBox") == "2"
+    assert selected(driver, "size") == "L"
+    browsers.screenshot(driver, "order-form-after-post-back")
+
+
+def test_bad_quantity_is_refused_and_kept(site, browsers):
+    driver = browsers.new()
+    open_page(driver, site.page(ORDER_FORM))
+    fill_customer(driver, "Ada Lovelace")
+    type_into(driver, "quantityBox", "12345")  # Validate: fewer than 5 characters
+
+    dialogs = press(driver, "recalculate")
+    errors = page_errors(driver)
+    assert errors, "the page lists no error for the refused quantity"
+    assert any("quantityBox" in error for error in errors), errors
+    assert value(driver, "quantityBox") == "12345"
+    assert value(driver, "fullName") == "Ada Lovelace"
+    # The page asks for its errors in an alert too.
+    assert len(dialogs) == 1 and "quantityBox" in dialogs[0], dialogs
+    browsers.screenshot(driver, "order-form-validation-error")
+
+    type_into(driver, "quantityBox", "3")
+    press(driver, "recalculate")
+    assert page_errors(driver) == []
+    assert value(driver, "quantityBox") == "3"
+
+
+def test_placing_the_order_redirects_to_the_destination_with_the_session(site, browsers):
+    driver = browsers.new()
+    open_page(driver, site.page(ORDER_FORM))
+    fill_customer(driver, "Ada Lovelace")
+    check_radio(driver, "payment", "invoice")  # session variable "payment"
+    type_into(driver, "discountBox", "0.25")  # session variable "discount"
+
+    dialogs = press(driver, "placeOrder")  # asks to confirm, then redirects
+    assert dialogs == ["Place the order now?"]
+    assert urllib.parse.urlsplit(driver.current_url).path == "/confirm.jsp"
+    assert text_of(driver, "payment") == "invoice"
+    assert text_of(driver, "discount") == "0.25"
+    browsers.screenshot(driver, "confirm")
+
+    # The session keeps them for the order form too.
+    open_page(driver, site.page(ORDER_FORM))
+    assert checked_radio(driver, "payment") == "invoice"
+    assert value(driver, "discountBox") == "0.25"
+
+
+def test_link_carries_its_arguments_in_the_address(site, browsers):
+    driver = browsers.new()
+    open_page(driver, site.page(ORDER_FORM))
+    fill_customer(driver, "Ada Lovelace")
+    type_into(driver, "quantityBox", "3")
+    choose(driver, "size", "S")
+    press(driver, "recalculate")  # the link's arguments are taken from the page as it is rendered
+
+    follow(driver, lambda: driver.find_element(By.LINK_TEXT, "Back to the catalogue").click())
+    address = urllib.parse.urlsplit(driver.current_url)
+    arguments = urllib.parse.parse_qs(address.query)
+    assert address.path == "/catalog.jsp"
+    assert arguments.get("orderId") == ["42"]
+    assert arguments.get("qty") == ["3"]
+    assert arguments.get("size") == ["S"]
+    assert arguments.get("discount") == ["0.5"]
+    assert text_of(driver, "orderId") == "42"
+    assert text_of(driver, "qty") == "3"
+    assert text_of(driver, "size") == "S"
+    browsers.screenshot(driver, "catalog")
+
+
+def test_markup_typed_into_fields_stays_text(site, browsers):
+    driver = browsers.new()
+    open_page(driver, site.page(ORDER_FORM))
+    scripts_before = len(driver.find_elements(By.TAG_NAME, "script"))
+    in_attribute = '"><script>window.vxInjected = 1</script>'
+    in_text = '</textarea><script>window.vxInjected = 2</script>'
+    for name in ("fullName", "email", "pin", "quantityBox", "discountBox"):
+        type_into(driver, name, in_attribute)
+    driver.find_element(By.ID, "promoCode").send_keys(in_attribute)
+    type_into(driver, "notes", in_text)
+    driver.execute_script("document.getElementsByName('sessionToken')[0].value = arguments[0];", in_attribute)
+
+    press(driver, "recalculate")
+    scripts = driver.find_elements(By.TAG_NAME, "script")
+    assert len(scripts) == scripts_before
+    assert not any("vxInjected" in (script.get_attribute("textContent") or "") for script in scripts)
+    assert driver.execute_script("return typeof window.vxInjected") == "undefined"
+    # Shown back as the text that was typed.
+    assert value(driver, "email") == in_attribute
+    assert value(driver, "notes") == in_text
+    assert value(driver, "quantityBox") == in_attribute  # refused by Validate, and kept
+
+
+def test_parallel_clients_see_their_own_values(site, browsers):
+    count = 3
+    drivers = [browsers.new() for _ in range(count)]
+    together = threading.Barrier(count, timeout=120)
+    failures = []
+
+    def client(index, driver):
+        try:
+            name = "Client %d" % index
+            discount = "0.%d" % (index + 1)
+            open_page(driver, site.page(ORDER_FORM))
+            for round_ in range(3):
+                fill_customer(driver, name)
+                type_into(driver, "discountBox", discount)
+                type_into(driver, "quantityBox", str(index + 1 + round_))
+                together.wait()
+                press(driver, "recalculate")
+                seen = (value(driver, "fullName"), value(driver, "discountBox"), value(driver, "quantityBox"))
+                if seen != (name, discount, str(index + 1 + round_)):
+                    failures.append("client %d, round %d saw %r" % (index, round_, seen))
+            press(driver, "placeOrder")
+            if text_of(driver, "discount") != discount:
+                failures.append("client %d's confirmation shows discount %r" % (index, text_of(driver, "discount")))
+        except Exception as e:  # reported with the client's number
+            failures.append("client %d: %r" % (index, e))
+            together.abort()
+
+    threads = [threading.Thread(target=client, args=(i, d)) for i, d in enumerate(drivers)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join(300)
+    assert not any(thread.is_alive() for thread in threads), "a client did not finish"
+    assert failures == []
+
+
+def test_every_session_serialises_when_the_server_stops(site):
+    """Runs last in this module: stops the server, which serialises and reads back every live session."""
+    code = site.stop()
+    summary = [line for line in site.output if line.startswith("sessions at stop:")]
+    assert code == 0, site.log()
+    assert len(summary) == 1, site.output
+    match = re.match(r"sessions at stop: (\d+) serialised and read back", summary[0])
+    assert match and int(match.group(1)) >= 9, summary[0]  # at least one for each browser above
+    assert "failed" not in summary[0]
