@@ -172,6 +172,13 @@ std::vector<std::string> launcherArguments(const ServerRuntime& runtime, const f
           "--start-timeout", std::to_string(kStartLimit.count())};
 }
 
+// Names the first pages' addresses, so that a small site can be opened from the terminal.
+void listPages(const std::string& url, const std::vector<std::string>& pages) {
+  constexpr std::size_t kListed = 10;
+  for (std::size_t i = 0; i < pages.size() && i < kListed; ++i) std::fprintf(stderr, "  %s%s\n", url.c_str(), pages[i].c_str());
+  if (pages.size() > kListed) std::fprintf(stderr, "  and %zu pages more\n", pages.size() - kListed);
+}
+
 int serve(const RunOptions& options, const ServerRuntime& runtime, ServedSite& site, const fs::path& work,
           SiteSnapshot snapshot, StopSignals& stop) {
   ServerProcess server(runtime);
@@ -192,6 +199,7 @@ int serve(const RunOptions& options, const ServerRuntime& runtime, ServedSite& s
   std::fflush(stdout);
   reportError("serving " + quotedPath(options.site) + " at " + url + "; pages are built again when they change; " +
               "Ctrl-C stops");
+  listPages(url, ServedSite::pageAddresses(snapshot));
 
   for (;;) {
     pollfd watched[2] = {{stop.fd(), POLLIN, 0}, {server.outputFd(), POLLIN, 0}};

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <set>
 #include <system_error>
-#include <vector>
 
 #include "cli/ChildProcess.h"
 #include "cli/CliSupport.h"
@@ -38,6 +37,14 @@ ServedSite::FileKind ServedSite::kindOf(const std::string& relative) {
 
 fs::path ServedSite::builtPage(const std::string& page) const {
   return webapp_ / fs::path(page).replace_extension(".jsp");
+}
+
+std::vector<std::string> ServedSite::pageAddresses(const SiteSnapshot& files) {
+  std::vector<std::string> addresses;
+  for (const std::string& relative : files.files()) {
+    if (kindOf(relative) == FileKind::Page) addresses.push_back(fs::path(relative).replace_extension(".jsp").generic_string());
+  }
+  return addresses;
 }
 
 int ServedSite::buildAll(const SiteSnapshot& files) {

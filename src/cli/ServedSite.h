@@ -8,6 +8,7 @@
 // are not served: their event attributes hold the server's code.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cli/SiteSnapshot.h"
 
@@ -35,6 +36,10 @@ class ServedSite {
   bool apply(const SiteChanges& changes);
 
   const std::filesystem::path& webapp() const { return webapp_; }
+
+  // The addresses of the built pages in `files` (a snapshot of the site),
+  // relative to the site's root URL: "sub/page.jsp".
+  static std::vector<std::string> pageAddresses(const SiteSnapshot& files);
 
  private:
   enum class FileKind { Page, Model, Other };

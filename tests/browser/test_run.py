@@ -72,7 +72,9 @@ def test_war_runs_in_a_tomcat_of_its_own(request, tmp_path, site_copy):
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
         line = tomcat.stdout.readline()  # bounded by the launcher's own start limit
-        assert line.startswith("serving http://127.0.0.1:"), line + tomcat.stderr.read()
+        if not line.startswith("serving http://127.0.0.1:"):
+            tomcat.kill()
+            pytest.fail("the launcher did not serve the WAR: %r\n%s" % (line, tomcat.communicate()[1]))
         url = line.split(" ", 1)[1].strip()
         status, form = fetch(url + "order-form.jsp")
         assert status == 200
