@@ -87,6 +87,7 @@ def test_bad_quantity_is_refused_and_kept(site, browsers):
     assert len(dialogs) == 1 and "quantityBox" in dialogs[0], dialogs
     browsers.screenshot(driver, "order-form-validation-error")
 
+    fill_customer(driver, "Ada Lovelace")
     type_into(driver, "quantityBox", "3")
     press(driver, "recalculate")
     assert page_errors(driver) == []
@@ -181,6 +182,7 @@ def test_parallel_clients_see_their_own_values(site, browsers):
                 seen = (value(driver, "email"), value(driver, "discountBox"), value(driver, "quantityBox"))
                 if seen != (email, discount, str(index + 1 + round_)):
                     failures.append("client %d, round %d saw %r" % (index, round_, seen))
+            fill_customer(driver, "Client %d" % index)
             press(driver, "placeOrder")
             if text_of(driver, "discount") != discount:
                 failures.append("client %d's confirmation shows discount %r" % (index, text_of(driver, "discount")))
