@@ -58,7 +58,7 @@ url="$(head -n 1 "$work/run.out")"
 # One visit per user: a session each. The first visit also gives the final
 # HTML of both requests and the body the browser posts.
 /usr/bin/python3 - "$url" "$work" "$threads" <<'PY'
-import html.parser, http.cookiejar, json, re, sys, urllib.parse, urllib.request
+import html.parser, http.cookiejar, re, sys, urllib.parse, urllib.request
 
 url, work, users = sys.argv[1], sys.argv[2], int(sys.argv[3])
 
@@ -102,6 +102,15 @@ class Form(html.parser.HTMLParser):
         elif tag == "form":
             self.done = True
 
+def js_string(quoted):
+    """The value of a JavaScript string literal: \\xNN, \\uNNNN, and a backslash before any other character."""
+    def unescape(match):
+        escape = match.group(1)
+        if escape[0] in "xu":
+            return chr(int(escape[1:], 16))
+        return {"n": "\n", "r": "\r", "t": "\t"}.get(escape, escape)
+    return re.sub(r"\\(x[0-9a-fA-F]{2}|u[0-9a-fA-F]{4}|.)", unescape, quoted[1:-1])
+
 cookies = []
 for user in range(users):
     jar = http.cookiejar.CookieJar()
@@ -117,7 +126,8 @@ for user in range(users):
     form = Form()
     form.feed(page)
     fields = [(k, v) for k, v in form.fields if k != "fullName"] + [("fullName", "Ada Lovelace")]
-    fields += [("__VXACTION", "recalculate"), ("__VXSTATE", json.loads(state.group(1)))]
+    token = js_string(state.group(1))
+    fields += [("__VXACTION", "recalculate"), ("__VXSTATE", token)]
     body = urllib.parse.urlencode(fields)
     request = urllib.request.Request(url + "order-form.jsp", data=body.encode("ascii"), method="POST",
                                      headers={"Content-Type": "application/x-www-form-urlencoded"})
@@ -154,8 +164,9 @@ function setup(thread)
 end
 function init(args)
   wrk.headers["Cookie"] = cookie
-  if os.getenv("VX_BENCH_POST") then
-    local file = io.open(os.getenv("VX_BENCH_POST"))
+  local body = os.getenv("VX_BENCH_POST")
+  if body and body ~= "" then
+    local file = assert(io.open(body))
     wrk.method = "POST"
     wrk.body = file:read("*a")
     file:close()
