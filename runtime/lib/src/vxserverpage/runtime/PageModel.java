@@ -1,6 +1,5 @@
 package vxserverpage.runtime;
 
-import java.util.Collections;
 import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
@@ -72,10 +71,5 @@ public final class PageModel {
     /** The control of that name, or null. */
     public VXControlClass control(String name) {
         return controlsByName.get(name);
-    }
-
-    /** The controls by name, in page order. */
-    public Map<String, VXControlClass> controlsByName() {
-        return Collections.unmodifiableMap(controlsByName);
     }
 }

@@ -420,11 +420,6 @@ public final class ServerEventModel {
         redirectLocation = arguments != null ? arguments.appendTo(target) : target;
     }
 
-    /** The redirect location the request will answer with, or null. */
-    public String pendingRedirect() {
-        return redirectLocation;
-    }
-
     /** The user's session value of that name, or null. */
     public Object sessionValue(String name) {
         return exchange.session().get(name);

@@ -18,7 +18,6 @@ public class VXPageVariableClass implements IPageGeneration {
     private final LIFETIME lifeTime;
     private final ClientAccess clientAccess;
     private final ValueType type;
-    private final Object initialValue;
     private final String sessionName;
     private Object value;
 
@@ -29,7 +28,6 @@ public class VXPageVariableClass implements IPageGeneration {
         this.lifeTime = lifeTime == null ? LIFETIME.PAGE : lifeTime;
         this.clientAccess = ClientAccess.fromCode(clientAccess);
         this.type = type == null ? ValueType.OBJECT : type;
-        this.initialValue = initialValue;
         this.sessionName = sessionName == null ? "" : sessionName;
         this.value = initialValue;
     }
@@ -48,10 +46,6 @@ public class VXPageVariableClass implements IPageGeneration {
 
     public ValueType getValueType() {
         return type;
-    }
-
-    public Object getInitialValue() {
-        return initialValue;
     }
 
     /** The name of the session value: the session name, or the variable's name when that is empty. */
@@ -88,9 +82,5 @@ public class VXPageVariableClass implements IPageGeneration {
         if (lifeTime == LIFETIME.SESSION) {
             host.getServerEventModel().keepInSession(getSessionKey(), value, "variable " + name);
         }
-    }
-
-    protected IPageHost host() {
-        return host;
     }
 }
