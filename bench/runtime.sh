@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # The runtime under load: the sample order form served by `vxsp run` and
 # measured with wrk on loopback, beside a hand-written JSP page that prints the
-# same final HTML on the same server, in one run:
+# same final HTML on the same server, and the same order form built as a
+# server JavaScript page (`vxsp run --target js`, a second server), in one run:
 #   - GET of the order form (the first request of a visit: FirstTime, render);
 #   - POST of the order form as the browser sends it when Recalculate is
 #     pressed (every field posted, the page state verified, the events fired:
 #     Validate, ItemChanged, the button's ServerAction, render again).
 # For each: requests per second and the 99th percentile of the latency of the
-# generated page and of the hand-written one, and their ratios (goals: the
-# generated page at 0.7 times the hand-written page's requests per second or
-# more, its p99 at most 2 times). Last, the bytes of session state a user
-# holds, as the server reports when it stops (every session serialised).
+# generated JSP page, of the hand-written one and of the server JavaScript
+# page, and their ratios (goals: the generated page at 0.7 times the
+# hand-written page's requests per second or more, its p99 at most 2 times;
+# the server JavaScript page at 0.7 times the generated JSP page's requests
+# per second or more). Then the compile cache of the server JavaScript pages:
+# the time of the order form's first request (the page compiled) and of the
+# requests after it (the compiled page run), goal 10 times faster or more.
+# Last, the bytes of session state a user holds, as the servers report when
+# they stop (every session serialised).
 #
 # Each wrk thread is one user with a session of its own (a cookie from a visit
 # made first); its connections share it, as a browser's do.
@@ -35,32 +41,69 @@ vxsp="$(realpath "$build_dir/vxsp")"
 
 work="$(mktemp -d)"
 server_pid=""
-stop_server() {
-  if [[ -n "$server_pid" ]] && kill -0 "$server_pid" 2>/dev/null; then
-    kill -TERM "$server_pid"
-    wait "$server_pid" || true
-  fi
-  server_pid=""
-}
-trap 'stop_server; rm -rf "$work"' EXIT
-
 cp -rL examples/site "$work/site"
-"$vxsp" run --port 0 --work "$work/run" "$work/site" >"$work/run.out" 2>"$work/run.log" &
-server_pid=$!
-for ((i = 0; i < 600; i++)); do
-  [[ -s "$work/run.out" ]] && break
-  kill -0 "$server_pid" 2>/dev/null || { cat "$work/run.log" >&2; exit 1; }
-  sleep 0.2
-done
-url="$(head -n 1 "$work/run.out")"
-[[ "$url" == http://127.0.0.1:* ]] || { echo "runtime.sh: vxsp run did not start" >&2; cat "$work/run.log" >&2; exit 1; }
+cp -rL examples/site "$work/site-js"
+server_js_pid=""
+stop() {  # pid: SIGTERM, then wait until it has ended (it reports its sessions as it stops)
+  if [[ -n "$1" ]] && kill -0 "$1" 2>/dev/null; then
+    kill -TERM "$1"
+    while kill -0 "$1" 2>/dev/null; do sleep 0.2; done
+  fi
+}
+stop_servers() {
+  stop "$server_pid"
+  stop "$server_js_pid"
+  server_pid=""
+  server_js_pid=""
+}
+trap 'stop_servers; rm -rf "$work"' EXIT
+
+start() {  # site folder, work folder, target; sets started_pid and started_url
+  "$vxsp" run --target "$3" --port 0 --work "$2" "$1" >"$2.out" 2>"$2.log" &
+  started_pid=$!
+  for ((i = 0; i < 600; i++)); do
+    [[ -s "$2.out" ]] && break
+    kill -0 "$started_pid" 2>/dev/null || { cat "$2.log" >&2; exit 1; }
+    sleep 0.2
+  done
+  started_url="$(head -n 1 "$2.out")"
+  [[ "$started_url" == http://127.0.0.1:* ]] || { echo "runtime.sh: vxsp run --target $3 did not start" >&2; cat "$2.log" >&2; exit 1; }
+}
+start "$work/site" "$work/run" jsp
+server_pid="$started_pid"
+url="$started_url"
+start "$work/site-js" "$work/run-js" js
+server_js_pid="$started_pid"
+url_js="$started_url"
+
+# The compile cache of the server JavaScript pages: the order form's first
+# request compiles it (another page has been served before, so the servlet and
+# Rhino are loaded already); the requests after it run the compiled page.
+/usr/bin/python3 - "$url_js" <<'PY' >"$work/cache.txt"
+import statistics, sys, time, urllib.request
+
+url = sys.argv[1]
+def timed(page):
+    start = time.perf_counter()
+    with urllib.request.urlopen(url + page, timeout=120) as answer:
+        answer.read()
+        if answer.status != 200:
+            sys.exit("runtime.sh: %s answered %d" % (page, answer.status))
+    return time.perf_counter() - start
+timed("catalog.zhtml")
+first = timed("order-form.zhtml")
+after = [timed("order-form.zhtml") for _ in range(20)]
+second = after[0]
+print("%.1f %.1f %.1f" % (first * 1000, second * 1000, statistics.median(after) * 1000))
+PY
 
 # One visit per user: a session each. The first visit also gives the final
 # HTML of both requests and the body the browser posts.
-/usr/bin/python3 - "$url" "$work" "$threads" <<'PY'
+visit() {  # server URL, output name prefix ("" or "js-"), whether to write the hand-written pages
+/usr/bin/python3 - "$1" "$work" "$threads" "$2" "$3" <<'PY'
 import html.parser, http.cookiejar, re, sys, urllib.parse, urllib.request
 
-url, work, users = sys.argv[1], sys.argv[2], int(sys.argv[3])
+url, work, users, prefix, hand_written = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5] == "yes"
 
 class Form(html.parser.HTMLParser):
     """The fields a browser posts from the page's first form, as they stand."""
@@ -137,14 +180,17 @@ for user in range(users):
         posted = answer.read().decode("utf-8")
     if "vxErrors" in posted:
         sys.exit("runtime.sh: the post was answered with errors")
-    open(work + "/post.body", "w").write(body)
+    open(work + "/" + prefix + "post.body", "w").write(body)
     # The hand-written pages: the same final HTML, written out by JSP as template text.
-    for name, text in (("hand-get.jsp", page), ("hand-post.jsp", posted)):
+    for name, text in (("hand-get.jsp", page), ("hand-post.jsp", posted)) if hand_written else ():
         with open(work + "/site/" + name, "w", encoding="utf-8") as jsp:
             jsp.write('<%@ page pageEncoding="UTF-8" contentType="text/html; charset=UTF-8" isELIgnored="true" %>')
             jsp.write(text.replace("<%", "<\\%"))
-open(work + "/cookies", "w").write("\n".join(cookies) + "\n")
+open(work + "/" + prefix + "cookies", "w").write("\n".join(cookies) + "\n")
 PY
+}
+visit "$url" "" yes
+visit "$url_js" js- no
 
 # vxsp run copies the hand-written pages in as it sees them.
 for page in hand-get.jsp hand-post.jsp; do
@@ -176,11 +222,11 @@ end
 LUA
 
 # Runs wrk on a page; prints "requests/s p99-in-ms" (after a warm-up run of the same).
-measure() {  # page, post body file or empty
+measure() {  # URL of the page, post body file or empty, cookies file
   local out
   for duration in 3 "$seconds"; do
-    out="$(VX_BENCH_COOKIES="$work/cookies" VX_BENCH_POST="$2" \
-           wrk -t "$threads" -c "$connections" -d "${duration}s" --latency -s "$work/user.lua" "$url$1")"
+    out="$(VX_BENCH_COOKIES="$3" VX_BENCH_POST="$2" \
+           wrk -t "$threads" -c "$connections" -d "${duration}s" --latency -s "$work/user.lua" "$1")"
   done
   if grep -q "Non-2xx" <<<"$out"; then
     echo "runtime.sh: $1 answered with errors:" >&2
@@ -193,27 +239,40 @@ measure() {  # page, post body file or empty
        END { printf "%.0f %.2f\n", rps, p99 }' <<<"$out"
 }
 
-printf '%-10s %-16s %12s %10s\n' request page "requests/s" "p99 ms"
+printf '%-10s %-22s %12s %10s\n' request page "requests/s" "p99 ms"
 declare -A rps p99
 for request in GET POST; do
-  for kind in generated hand-written; do
-    page=order-form.jsp
-    [[ "$kind" == hand-written ]] && page="hand-${request,,}.jsp"
+  for kind in generated hand-written "server JavaScript"; do
+    case "$kind" in
+      generated) page="${url}order-form.jsp" prefix="" ;;
+      hand-written) page="${url}hand-${request,,}.jsp" prefix="" ;;
+      *) page="${url_js}order-form.zhtml" prefix="js-" ;;
+    esac
     body=""
-    [[ "$request" == POST ]] && body="$work/post.body"
-    read -r rps["$request/$kind"] p99["$request/$kind"] < <(measure "$page" "$body")
-    printf '%-10s %-16s %12s %10s\n' "$request" "$kind" "${rps["$request/$kind"]}" "${p99["$request/$kind"]}"
+    [[ "$request" == POST ]] && body="$work/${prefix}post.body"
+    read -r rps["$request/$kind"] p99["$request/$kind"] < <(measure "$page" "$body" "$work/${prefix}cookies")
+    printf '%-10s %-22s %12s %10s\n' "$request" "$kind" "${rps["$request/$kind"]}" "${p99["$request/$kind"]}"
   done
 done
 echo
 for request in GET POST; do
   awk -v r="$request" -v gr="${rps["$request/generated"]}" -v hr="${rps["$request/hand-written"]}" \
-      -v gp="${p99["$request/generated"]}" -v hp="${p99["$request/hand-written"]}" 'BEGIN {
+      -v gp="${p99["$request/generated"]}" -v hp="${p99["$request/hand-written"]}" \
+      -v sr="${rps["$request/server JavaScript"]}" 'BEGIN {
     printf "%-5s generated / hand-written: requests/s %.2f x (goal >= 0.7), p99 %.2f x (goal <= 2)\n",
-           r, gr / hr, hp > 0 ? gp / hp : 0 }'
+           r, gr / hr, hp > 0 ? gp / hp : 0
+    printf "%-5s server JavaScript / generated JSP: requests/s %.2f x (goal >= 0.7)\n", r, sr / gr }'
 done
+read -r first second median <"$work/cache.txt"
+awk -v f="$first" -v s="$second" -v m="$median" 'BEGIN {
+  printf "\ncompile cache (server JavaScript order form): first request %.1f ms (compiled), second %.1f ms, " \
+         "median of 20 after it %.1f ms: the second %.0f x faster (goal >= 10)\n", f, s, m, f / s }'
 
-stop_server
-summary="$(grep '^sessions at stop:' "$work/run.out" || true)"
+stop_servers
 echo
-echo "session state: ${summary:-not reported (see the server log)}"
+for target in jsp js; do
+  out="$work/run.out"
+  [[ "$target" == js ]] && out="$work/run-js.out"
+  summary="$(grep '^sessions at stop:' "$out" || true)"
+  echo "session state ($target): ${summary:-not reported (see the server log)}"
+done

@@ -11,7 +11,10 @@
 #    workers), which must build whole; a sample of 20 of the built pages (every
 #    page with server-scriptable controls or a model, the others in turn) is
 #    compiled in the same JSP compiler run;
-#  - the server JavaScript text of every page must pass `node --check`;
+#  - the server JavaScript text of every page must pass `node --check`, and
+#    every page built as a server JavaScript page (.zhtml) must compile with
+#    the runtime's own page compiler (ScriptPageCheck: every directive known,
+#    every script compiled by Rhino);
 #  - the link argument code of tests/data/links/every-kind.vxlinks, made by
 #    `vxsp linkargs`, must compile with javac (JSP) and pass `node --check`.
 # A page's object model is the .vxmodel file of the same name beside it, when
@@ -58,7 +61,7 @@ done
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/components" "$work/webapp" "$work/jsp-classes" "$work/js" "$work/logs"
+mkdir -p "$work/components" "$work/webapp" "$work/jsp-classes" "$work/js" "$work/zhtml" "$work/logs"
 
 failures=0
 show_log() { if [[ -n "${1:-}" && -s "$1" ]]; then sed 's/^/      /' "$1" | head -n 40; fi; }
@@ -120,6 +123,11 @@ for page in "${pages[@]}"; do
     fail "$name.jsp" "vxsp build failed" "$work/logs/$name.build.log"
   fi
 
+  if ! "$vxsp" build --target js "${model_args[@]}" -o "$work/zhtml/$name.zhtml" "$page" \
+      >"$work/logs/$name.zhtml.log" 2>&1; then
+    fail "$name.zhtml" "vxsp build --target js failed" "$work/logs/$name.zhtml.log"
+  fi
+
   js_checked=$((js_checked + 1))
   if ! "$vxsp" generate --target js --json "${model_args[@]}" "$page" >"$work/js/$name.json" 2>"$work/logs/$name.js.log"; then
     fail "$name.cjs" "vxsp generate failed" "$work/logs/$name.js.log"
@@ -140,6 +148,23 @@ for page in "${pages[@]}"; do
     fail "$name.cjs" "node --check rejected the server JavaScript" "$work/logs/$name.js.log"
   fi
 done
+
+# The server JavaScript pages, compiled by the runtime in one run; it prints
+# "ok PAGE" or "PAGE:LINE[:COLUMN]: REASON" for each.
+zhtml_pages=("$work"/zhtml/*.zhtml)
+if ((${#zhtml_pages[@]} > 0)); then
+  java -cp "$runtime_jar:$api_classpath" vxserverpage.runtime.script.ScriptPageCheck "${zhtml_pages[@]}" \
+    >"$work/logs/zhtml.log" 2>&1 || true
+  for built in "${zhtml_pages[@]}"; do
+    name="$(basename "$built")"
+    if grep -qxF "ok $built" "$work/logs/zhtml.log"; then
+      pass "$name" "ScriptPageCheck"
+    else
+      grep -F "$built" "$work/logs/zhtml.log" >"$work/logs/$name.check.log" || cp "$work/logs/zhtml.log" "$work/logs/$name.check.log"
+      fail "$name" "the runtime did not compile the page" "$work/logs/$name.check.log"
+    fi
+  done
+fi
 
 # The site: each page three times, at three depths, with its model beside it.
 # Of the built site a sample of 20 pages is compiled: every page with

@@ -1,5 +1,6 @@
 // vxsp run: serves a site folder while its author works on it. Builds every
-// page into a web application in a work folder (ServedSite.h), starts the
+// page (as JSP, or with --target js as server JavaScript) into a web
+// application in a work folder (ServedSite.h), starts the
 // Java server on 127.0.0.1 (ServerProcess.h), prints the URL, then looks at
 // the site folder about twice a second and builds again the pages whose
 // source or object model text changed (the server compiles a changed page on
@@ -56,7 +57,12 @@ struct RunOptions {
   unsigned port = 8080;
   std::string work;
   std::string war;
+  std::string target = "jsp";
 };
+
+ServedTarget servedTarget(const RunOptions& options) {
+  return options.target == "js" ? ServedTarget::JavaScript : ServedTarget::Jsp;
+}
 
 // The stop signals, turned into a readable pipe that poll() can watch next to
 // the server's output. A signal that the caller ignores (nohup) stays ignored.
@@ -98,8 +104,10 @@ class StopSignals {
 
 // Where a site's work folder is when --work names none:
 // $XDG_STATE_HOME/vxserverpage/run/NAME-HASH (~/.local/state without it),
-// HASH from the site folder's absolute path, so each site keeps its own.
-fs::path defaultWorkFolder(const fs::path& site) {
+// HASH from the site folder's absolute path, so each site keeps its own; the
+// server JavaScript target's is NAME-HASH-js, so both targets of one site can
+// be served side by side.
+fs::path defaultWorkFolder(const fs::path& site, ServedTarget target) {
   std::uint64_t hash = 14695981039346656037ull;  // FNV-1a: stable from run to run
   for (const unsigned char c : site.string()) hash = (hash ^ c) * 1099511628211ull;
   char hex[17];
@@ -111,7 +119,8 @@ fs::path defaultWorkFolder(const fs::path& site) {
     const char* home = std::getenv("HOME");
     state = fs::path(home && *home ? home : "/tmp") / ".local" / "state";
   }
-  return state / "vxserverpage" / "run" / (site.filename().string() + "-" + hex);
+  return state / "vxserverpage" / "run" /
+         (site.filename().string() + "-" + hex + (target == ServedTarget::JavaScript ? "-js" : ""));
 }
 
 // The work folder is vxsp's when it is new, empty, or marked; false with
@@ -199,7 +208,7 @@ int serve(const RunOptions& options, const ServerRuntime& runtime, ServedSite& s
   std::fflush(stdout);
   reportError("serving " + quotedPath(options.site) + " at " + url + "; pages are built again when they change; " +
               "Ctrl-C stops");
-  listPages(url, ServedSite::pageAddresses(snapshot));
+  listPages(url, ServedSite::pageAddresses(snapshot, servedTarget(options)));
 
   for (;;) {
     pollfd watched[2] = {{stop.fd(), POLLIN, 0}, {server.outputFd(), POLLIN, 0}};
@@ -242,7 +251,7 @@ int runRun(const RunOptions& options) {
   ServerRuntime runtime;
   std::string error;
   if (!ServerRuntime::find(runtime, error)) return usageError(error);
-  const fs::path work = options.work.empty() ? defaultWorkFolder(site) : fs::absolute(options.work, ec);
+  const fs::path work = options.work.empty() ? defaultWorkFolder(site, servedTarget(options)) : fs::absolute(options.work, ec);
   if (!checkWorkFolder(work, error)) return usageError(error);
   if (options.war.empty() && options.port != 0 && !portIsFree(options.port)) {
     return usageError("port " + std::to_string(options.port) + " on " + kLoopback +
@@ -254,7 +263,7 @@ int runRun(const RunOptions& options) {
 
   StopSignals stop;
   if (!makeWorkFolder(work, error)) return usageError(error);
-  ServedSite served(site, work / "site", vxsp);
+  ServedSite served(site, work / "site", vxsp, servedTarget(options));
   SiteSnapshot snapshot = SiteSnapshot::take(site);
   const int built = served.buildAll(snapshot);
   if (built == kExitUsage) return built;
@@ -278,14 +287,18 @@ Command addRunCommand(CLI::App& app) {
   auto options = std::make_shared<RunOptions>();
   CLI::App* command = app.add_subcommand(
       "run",
-      "Serve a site folder on 127.0.0.1 with an embedded Tomcat while you work on it: build every page as JSP into a "
-      "work folder, print the URL, build pages again when their source or model changes; Ctrl-C stops. With --war, "
-      "write the built site as a WAR for a standalone Tomcat 10 instead");
+      "Serve a site folder on 127.0.0.1 with an embedded Tomcat while you work on it: build every page as JSP (or "
+      "server JavaScript) into a work folder, print the URL, build pages again when their source or model changes; "
+      "Ctrl-C stops. With --war, write the built site as a WAR for a standalone Tomcat 10 instead");
+  command->add_option("--target", options->target,
+                      "What the pages are built as: jsp (default) or js, server JavaScript pages (.zhtml), which "
+                      "also answer the .jsp addresses the site's pages link to")
+      ->check(CLI::IsMember({"jsp", "js"}));
   command->add_option("--port", options->port, "Port on 127.0.0.1 (default 8080; 0 for a free one)")
       ->check(CLI::Range(0, 65535));
   command->add_option("--work", options->work,
                       "Work folder: the built site, the site's secret, the server's files (default: "
-                      "$XDG_STATE_HOME/vxserverpage/run/SITE-HASH, ~/.local/state without it)");
+                      "$XDG_STATE_HOME/vxserverpage/run/SITE-HASH, with -js for the js target; ~/.local/state without it)");
   command->add_option("--war", options->war, "Write the built site, with the runtime, as this WAR and end");
   command->add_option("SITEDIR", options->site,
                       "Site folder: pages (*.html, *.htm) with their .vxmodel beside them, other files served as "

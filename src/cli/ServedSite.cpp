@@ -23,10 +23,17 @@ std::string lowerExtension(const std::string& relative) {
 
 bool isComponentSource(const std::string& relative) { return relative.starts_with("WEB-INF/src/"); }
 
+const char* builtExtension(ServedTarget target) { return target == ServedTarget::Jsp ? ".jsp" : ".zhtml"; }
+
 }  // namespace
 
-ServedSite::ServedSite(fs::path site, fs::path webapp, std::string vxsp)
-    : site_(std::move(site)), webapp_(std::move(webapp)), vxsp_(std::move(vxsp)) {}
+ServedSite::ServedSite(fs::path site, fs::path webapp, std::string vxsp, ServedTarget target)
+    : site_(std::move(site)), webapp_(std::move(webapp)), vxsp_(std::move(vxsp)), target_(target) {}
+
+std::vector<std::string> ServedSite::targetArguments() const {
+  if (target_ == ServedTarget::JavaScript) return {"--target", "js"};
+  return {"--target", "jsp", "--import", kRuntimePackage};
+}
 
 ServedSite::FileKind ServedSite::kindOf(const std::string& relative) {
   const std::string extension = lowerExtension(relative);
@@ -36,13 +43,15 @@ ServedSite::FileKind ServedSite::kindOf(const std::string& relative) {
 }
 
 fs::path ServedSite::builtPage(const std::string& page) const {
-  return webapp_ / fs::path(page).replace_extension(".jsp");
+  return webapp_ / fs::path(page).replace_extension(builtExtension(target_));
 }
 
-std::vector<std::string> ServedSite::pageAddresses(const SiteSnapshot& files) {
+std::vector<std::string> ServedSite::pageAddresses(const SiteSnapshot& files, ServedTarget target) {
   std::vector<std::string> addresses;
   for (const std::string& relative : files.files()) {
-    if (kindOf(relative) == FileKind::Page) addresses.push_back(fs::path(relative).replace_extension(".jsp").generic_string());
+    if (kindOf(relative) == FileKind::Page) {
+      addresses.push_back(fs::path(relative).replace_extension(builtExtension(target)).generic_string());
+    }
   }
   return addresses;
 }
@@ -57,10 +66,11 @@ int ServedSite::buildAll(const SiteSnapshot& files) {
   for (const std::string& relative : files.files()) {
     if (kindOf(relative) == FileKind::Other && !copyFile(relative, error)) return usageError(error);
   }
-  const int built = runToEnd(vxsp_,
-                             {vxsp_, "build", "--target", "jsp", "--import", kRuntimePackage, "--quiet", "-o",
-                              webapp_.string(), site_.string()},
-                             error);
+  std::vector<std::string> arguments = {vxsp_, "build"};
+  const std::vector<std::string> target = targetArguments();
+  arguments.insert(arguments.end(), target.begin(), target.end());
+  arguments.insert(arguments.end(), {"--quiet", "-o", webapp_.string(), site_.string()});
+  const int built = runToEnd(vxsp_, arguments, error);
   if (built < 0) return usageError(error);
   return built;
 }
@@ -114,7 +124,9 @@ void ServedSite::buildPage(const std::string& page) {
   const fs::path output = builtPage(page);
   std::error_code ec;
   fs::create_directories(output.parent_path(), ec);
-  std::vector<std::string> arguments = {vxsp_, "build", "--target", "jsp", "--import", kRuntimePackage};
+  std::vector<std::string> arguments = {vxsp_, "build"};
+  const std::vector<std::string> target = targetArguments();
+  arguments.insert(arguments.end(), target.begin(), target.end());
   if (const std::string model = modelBeside((site_ / page).string()); !model.empty()) {
     arguments.insert(arguments.end(), {"--model", model});
   }

@@ -1,8 +1,9 @@
 #pragma once
 // The site as `vxsp run` serves it: a web application folder in the work
 // folder, made from the site folder. Each page (*.html, *.htm) is built into
-// a JSP page at the same relative path, by vxsp's own `build` in a child
-// process, exactly as `vxsp build` builds it; every other file (images,
+// a JSP page (or, for the server JavaScript target, a .zhtml page) at the
+// same relative path, by vxsp's own `build` in a child process, exactly as
+// `vxsp build` builds it; every other file (images,
 // style sheets, the component sources in WEB-INF/src) is copied as it is;
 // object model texts (*.vxmodel) go into their pages only. The page sources
 // are not served: their event attributes hold the server's code.
@@ -17,10 +18,15 @@ namespace vx::cli {
 // The runtime's Java package, which every built page imports.
 inline constexpr const char* kRuntimePackage = "vxserverpage.runtime";
 
+// The target the pages are built for: JSP pages, or server JavaScript pages
+// (which the runtime's servlet serves, answering their .jsp addresses too).
+enum class ServedTarget { Jsp, JavaScript };
+
 class ServedSite {
  public:
   // `vxsp`: this program's path, which builds the pages.
-  ServedSite(std::filesystem::path site, std::filesystem::path webapp, std::string vxsp);
+  ServedSite(std::filesystem::path site, std::filesystem::path webapp, std::string vxsp,
+             ServedTarget target = ServedTarget::Jsp);
 
   // Makes the web application folder anew from `files` (a snapshot of the
   // site): builds every page, copies the other files. Answers the build's
@@ -38,8 +44,8 @@ class ServedSite {
   const std::filesystem::path& webapp() const { return webapp_; }
 
   // The addresses of the built pages in `files` (a snapshot of the site),
-  // relative to the site's root URL: "sub/page.jsp".
-  static std::vector<std::string> pageAddresses(const SiteSnapshot& files);
+  // relative to the site's root URL: "sub/page.jsp" (or "sub/page.zhtml").
+  static std::vector<std::string> pageAddresses(const SiteSnapshot& files, ServedTarget target = ServedTarget::Jsp);
 
  private:
   enum class FileKind { Page, Model, Other };
@@ -48,10 +54,13 @@ class ServedSite {
   bool copyFile(const std::string& relative, std::string& error) const;
   void removeOutput(const std::filesystem::path& output) const;
   std::filesystem::path builtPage(const std::string& page) const;
+  // The `vxsp build` arguments that choose the target.
+  std::vector<std::string> targetArguments() const;
 
   std::filesystem::path site_;
   std::filesystem::path webapp_;
   std::string vxsp_;
+  ServedTarget target_;
 };
 
 }  // namespace vx::cli

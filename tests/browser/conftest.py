@@ -1,5 +1,6 @@
 """Fixtures of the browser tests: the sample site served by `vxsp run` on a
-free loopback port, and headless Chromium browsers driven by Selenium.
+free loopback port, once for each target (JSP pages, and the same source pages
+as server JavaScript pages), and headless Chromium browsers driven by Selenium.
 
 Run by ctest (label `browser`), or by hand:
     /usr/bin/python3 -m pytest tests/browser --vxsp build/vxsp
@@ -20,6 +21,7 @@ from selenium.webdriver.chrome.service import Service
 REPO = pathlib.Path(__file__).resolve().parents[2]
 START_LIMIT = 180  # seconds for vxsp run to build the site and start the server
 STOP_LIMIT = 60  # seconds for the server to check its sessions and stop
+TARGETS = ("jsp", "js")  # what `vxsp run --target` builds the pages as
 
 
 def pytest_addoption(parser):
@@ -32,11 +34,12 @@ class RunningSite:
     bounded wait for the URL it prints; stop() ends it with SIGTERM (SIGKILL
     after STOP_LIMIT) and answers its exit code and output."""
 
-    def __init__(self, vxsp, site, work):
-        self.log_path = pathlib.Path(work).parent / "vxsp-run.log"
+    def __init__(self, vxsp, site, work, target="jsp"):
+        self.target = target
+        self.log_path = pathlib.Path(work).parent / ("vxsp-run-%s.log" % target)
         self._log = open(self.log_path, "w", encoding="utf-8")
         self.process = subprocess.Popen(
-            [vxsp, "run", "--port", "0", "--work", str(work), str(site)],
+            [vxsp, "run", "--target", target, "--port", "0", "--work", str(work), str(site)],
             stdout=subprocess.PIPE, stderr=self._log, stdin=subprocess.DEVNULL, text=True)
         self.output = []  # the lines of its standard output
         self._url_ready = threading.Event()
@@ -79,15 +82,40 @@ class RunningSite:
         return self.returncode
 
 
-@pytest.fixture(scope="module")
-def site(request):
-    """The sample site (examples/site), served for the tests of one module."""
-    scratch = tempfile.mkdtemp(prefix="vxsp-browser-")
-    running = RunningSite(request.config.getoption("--vxsp"), REPO / "examples" / "site",
-                          pathlib.Path(scratch) / "work")
-    yield running
-    running.stop()
-    shutil.rmtree(scratch, ignore_errors=True)
+class SampleSites:
+    """The sample site (examples/site) served for each target, each server started when first
+    asked for and stopped at the end of the session; a test that stops one (to check its
+    sessions) gets a new one the next time it is asked for."""
+
+    def __init__(self, vxsp):
+        self._vxsp = vxsp
+        self._scratch = tempfile.mkdtemp(prefix="vxsp-browser-")
+        self._running = {}
+
+    def __getitem__(self, target):
+        if target not in self._running or self._running[target].process.poll() is not None:
+            self._running[target] = RunningSite(self._vxsp, REPO / "examples" / "site",
+                                                pathlib.Path(self._scratch) / target / "work", target)
+        return self._running[target]
+
+    def stop_all(self):
+        for running in self._running.values():
+            if running.process.poll() is None:
+                running.stop()
+        shutil.rmtree(self._scratch, ignore_errors=True)
+
+
+@pytest.fixture(scope="session")
+def sample_sites(request):
+    sites = SampleSites(request.config.getoption("--vxsp"))
+    yield sites
+    sites.stop_all()
+
+
+@pytest.fixture(scope="module", params=TARGETS)
+def site(request, sample_sites):
+    """The sample site built for one target; the tests of a module run once for each."""
+    return sample_sites[request.param]
 
 
 class Browsers:

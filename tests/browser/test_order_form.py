@@ -1,7 +1,13 @@
 """The sample order form and the pages it leads to, served by `vxsp run` and
-driven in headless Chromium as a person would. Every assertion reads the DOM
-the browser shows. The tests share one server; the last one stops it and
-checks that every session it held serialises."""
+driven in headless Chromium as a person would, once with the pages built as
+JSP and once built as server JavaScript (the `site` fixture's targets): the
+same assertions hold for both. Every assertion reads the DOM the browser shows.
+The tests of a target share one server; the last one stops it and checks that
+every session it held serialises.
+
+The addresses are the same in both targets: the source pages link to .jsp
+names, and a site built as server JavaScript answers the .jsp address of each
+of its pages (runtime/README.md)."""
 import re
 import threading
 import urllib.parse
@@ -42,7 +48,7 @@ def test_first_visit_shows_initial_values(site, browsers):
     assert checked_radio(driver, "delivery") == "express"
     assert field(driver, "newsletterBox").is_selected()
     assert page_errors(driver) == []
-    browsers.screenshot(driver, "order-form-first-visit")
+    browsers.screenshot(driver, site.target + "-order-form-first-visit")
 
 
 def test_values_survive_a_post_back_and_server_actions_change_variables(site, browsers):
@@ -70,7 +76,7 @@ def test_values_survive_a_post_back_and_server_actions_change_variables(site, br
     press(driver, "recalculate")  # ServerAction: quantity = quantity + 0
     assert value(driver, "quantityBox") == "2"
     assert selected(driver, "size") == "L"
-    browsers.screenshot(driver, "order-form-after-post-back")
+    browsers.screenshot(driver, site.target + "-order-form-after-post-back")
 
 
 def test_bad_quantity_is_refused_and_kept(site, browsers):
@@ -86,7 +92,7 @@ def test_bad_quantity_is_refused_and_kept(site, browsers):
     assert value(driver, "quantityBox") == "12345"
     # The page asks for its errors in an alert too.
     assert len(dialogs) == 1 and "quantityBox" in dialogs[0], dialogs
-    browsers.screenshot(driver, "order-form-validation-error")
+    browsers.screenshot(driver, site.target + "-order-form-validation-error")
 
     fill_customer(driver, "Ada Lovelace")
     type_into(driver, "quantityBox", "3")
@@ -107,7 +113,7 @@ def test_placing_the_order_redirects_to_the_destination_with_the_session(site, b
     assert urllib.parse.urlsplit(driver.current_url).path == "/confirm.jsp"
     assert text_of(driver, "payment") == "invoice"
     assert text_of(driver, "discount") == "0.25"
-    browsers.screenshot(driver, "confirm")
+    browsers.screenshot(driver, site.target + "-confirm")
 
     # The session keeps them for the order form too.
     open_page(driver, site.page(ORDER_FORM))
@@ -134,7 +140,7 @@ def test_link_carries_its_arguments_in_the_address(site, browsers):
     assert text_of(driver, "orderId") == "42"
     assert text_of(driver, "qty") == "3"
     assert text_of(driver, "size") == "S"
-    browsers.screenshot(driver, "catalog")
+    browsers.screenshot(driver, site.target + "-catalog")
 
 
 def post_markup(driver, site, fields, textarea_text=None):
@@ -168,10 +174,12 @@ def test_markup_typed_into_fields_stays_text(site, browsers):
     assert value(driver, "quantityBox") == markup  # refused by Validate, and kept
 
 
-@pytest.mark.xfail(strict=True, reason="the generated TEXTAREA prints its value raw (<%= vxPage.notes.value %>), so "
-                   "'</textarea><script>' typed into the notes runs as a script; the runtime's getValueAsHtml() "
-                   "is there, the generator does not call it yet")
-def test_markup_typed_into_a_textarea_stays_text(site, browsers):
+def test_markup_typed_into_a_textarea_stays_text(site, browsers, request):
+    if site.target == "jsp":
+        request.applymarker(pytest.mark.xfail(
+            strict=True, reason="the generated JSP TEXTAREA prints its value raw (<%= vxPage.notes.value %>), so "
+            "'</textarea><script>' typed into the notes runs as a script; the runtime's getValueAsHtml() is there, "
+            "the generator does not call it yet (the server JavaScript page's EVALUATE escapes it)"))
     driver = browsers.new()
     markup = '</textarea><script>window.vxInjected = 2</script>'
     assert post_markup(driver, site, {"fullName": "Ada Lovelace"}, textarea_text=markup) == []

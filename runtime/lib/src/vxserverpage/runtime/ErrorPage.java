@@ -25,6 +25,16 @@ public final class ErrorPage {
         return page("Server error", body.toString());
     }
 
+    /**
+     * A page that could not be made into a program (a syntax error in one of its scripts, a
+     * directive the runtime does not know): the page, the place in it, and what is wrong there.
+     */
+    public static String compileError(String pageName, String place, String reason) {
+        return page("Page error", "<h1>Page error</h1>\r\n<p>The page " + quoted(pageName)
+                + " could not be compiled: " + Escaping.forHtmlText(reason) + ", at " + Escaping.forHtmlText(place)
+                + ".</p>\r\n");
+    }
+
     public static String stateRefused(String pageName) {
         return page("Page state refused", "<h1>Page state refused</h1>\r\n<p>The form sent to the page "
                 + quoted(pageName) + " carried a page state that does not verify: it was changed after the page"

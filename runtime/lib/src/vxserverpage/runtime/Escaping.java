@@ -23,6 +23,14 @@ public final class Escaping {
     }
 
     /**
+     * For a place that may be text or a quoted attribute value alike (a template's expression,
+     * which does not say where it stands): {@code & < > " '} all become references.
+     */
+    public static String forHtml(String value) {
+        return Encode.forHtml(nonNull(value));
+    }
+
+    /**
      * For the inside of a JavaScript string literal, in a SCRIPT element or an event attribute:
      * quotes, backslashes, line breaks and the characters that could end the element are escaped.
      */

@@ -573,16 +573,21 @@ public final class ServerEventModel {
         } catch (UnhandledServerError e) {
             throw e;
         } catch (RuntimeException | LinkageError | StackOverflowError e) {
-            exchange.log("page " + pageName() + ": " + location + " threw", e);
+            String place = location;
+            String cause = e.getClass().getName();
+            if (e instanceof AuthorCodeException authorError) {
+                place = authorError.placeIn(location);
+                cause = authorError.kind();
+            }
+            exchange.log("page " + pageName() + ": " + place + " threw", e);
             boolean handled;
             try {
-                handled = events.serverError(location, e.getClass().getName(),
-                        e.getMessage() != null ? e.getMessage() : e.toString());
+                handled = events.serverError(place, cause, e.getMessage() != null ? e.getMessage() : e.toString());
             } catch (RuntimeException | LinkageError | StackOverflowError inHandler) {
                 e.addSuppressed(inHandler);
                 handled = false;
             }
-            if (!handled) throw new UnhandledServerError(location, e);
+            if (!handled) throw new UnhandledServerError(place, e);
             return whenLeft;
         }
     }

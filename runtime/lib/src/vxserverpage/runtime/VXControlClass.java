@@ -25,6 +25,7 @@ public abstract class VXControlClass implements IControl {
 
     private final String name;
     private ControlEventHandlers handlers;
+    private ControlBinding binding;
 
     protected VXControlClass(IPageHost host, String name) {
         this._host = host;
@@ -49,14 +50,21 @@ public abstract class VXControlClass implements IControl {
 
     /** Copies the bound value into the control; the generated class of a bound control overrides it. */
     public void getBindValue() {
+        if (binding != null) binding.read(this);
     }
 
     /** Copies the control's value to what it is bound to; the generated class of a bound control overrides it. */
     public void setBindValue() {
+        if (binding != null) binding.write(this);
+    }
+
+    /** Lets a front end bind the control through a callback instead of overridden binding methods. */
+    public void setBinding(ControlBinding binding) {
+        this.binding = binding;
     }
 
     public boolean isBound() {
-        return bIsBound;
+        return bIsBound || binding != null;
     }
 
     @Override

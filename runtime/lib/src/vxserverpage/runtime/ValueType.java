@@ -69,6 +69,16 @@ public enum ValueType {
         Object read(String text) {
             throw new IllegalArgumentException("a value of an object type is not read from text");
         }
+    },
+    /**
+     * A variable of a script page, which declares no type: any value is taken as it is, and a
+     * text stays a text here; the script page's variable class reads numbers and booleans from it.
+     */
+    SCRIPT(Object.class) {
+        @Override
+        Object read(String text) {
+            return text;
+        }
     };
 
     private final Class<?> javaClass;
