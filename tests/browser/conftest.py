@@ -94,6 +94,7 @@ class SampleSites:
 
     def __getitem__(self, target):
         if target not in self._running or self._running[target].process.poll() is not None:
+            os.makedirs(pathlib.Path(self._scratch) / target, exist_ok=True)
             self._running[target] = RunningSite(self._vxsp, REPO / "examples" / "site",
                                                 pathlib.Path(self._scratch) / target / "work", target)
         return self._running[target]

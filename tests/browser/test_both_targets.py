@@ -84,9 +84,13 @@ def scenario(site, browsers):
 
 def test_both_targets_show_the_same_pages(sample_sites, browsers):
     seen = {target: scenario(sample_sites[target], browsers) for target in TARGETS}
-    # The scenario did reach every page (a run that stopped early on both would compare equal).
+    # The scenario did reach every page and what it shows (a run that went wrong alike on both
+    # targets would compare equal).
     addresses = [urllib.parse.urlsplit(shown["address"]).path for _, shown in seen["jsp"]]
     assert addresses == ["/order-form.jsp"] * 4 + ["/catalog.jsp", "/confirm.jsp", "/order-form.jsp"], addresses
+    first, refused = seen["jsp"][0][1], seen["jsp"][2][1]
+    assert len(first["fields"]) > 30 and first["fields"]["email"]["value"] == "name@example.com", first["fields"]
+    assert refused["fields"]["quantityBox"]["value"] == "12345" and "quantityBox" in " ".join(refused["dialogs"])
 
     differences = []
     for (step, jsp), (_, js) in zip(seen["jsp"], seen["js"]):

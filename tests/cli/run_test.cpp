@@ -106,6 +106,7 @@ TEST(Run, RefusesBeforeWritingAnything) {
       {"no java", {site.string()}, runtime, (scratch.path() / "no-java").string(), "VXSP_JAVA names"},
       {"port in use", {"--port", std::to_string(taken.port()), site.string()}, runtime, java, "is in use"},
       {"work folder of other files", {"--work", notOurs.string(), site.string()}, runtime, java, "not vxsp's"},
+      {"a target that is neither jsp nor js", {"--target", "asp", site.string()}, runtime, java, "--target"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
