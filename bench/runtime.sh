@@ -260,7 +260,7 @@ for request in GET POST; do
       -v gp="${p99["$request/generated"]}" -v hp="${p99["$request/hand-written"]}" \
       -v sr="${rps["$request/server JavaScript"]}" 'BEGIN {
     printf "%-5s generated / hand-written: requests/s %.2f x (goal >= 0.7), p99 %.2f x (goal <= 2)\n",
-           r, gr / hr, hp > 0 ? gp / hp : 0
+           r, gr / hr, (hp > 0 ? gp / hp : 0)
     printf "%-5s server JavaScript / generated JSP: requests/s %.2f x (goal >= 0.7)\n", r, sr / gr }'
 done
 read -r first second median <"$work/cache.txt"

@@ -1,5 +1,7 @@
 package vxserverpage.runtime.script;
 
+import java.io.IOException;
+import java.io.UncheckedIOException;
 import java.io.Writer;
 import java.nio.charset.Charset;
 import org.mozilla.javascript.Context;
@@ -101,7 +103,10 @@ final class CompiledScriptPage {
                     : cx.getWrapFactory().wrap(cx, scope, server, server.getClass()));
             try {
                 page.runProgram(cx);
+                document.finish();
                 return Outcome.RENDERED;
+            } catch (IOException e) {
+                throw new UncheckedIOException(e);
             } catch (ScriptServerPage.PageAnswered e) {
                 return Outcome.ANSWERED;
             } catch (WrappedException e) {

@@ -14,21 +14,33 @@ import org.mozilla.javascript.Undefined;
  * which write their text as it is, HTML that the author means). What is written before the
  * event model has decided to render the page (the client functions that a page's scripts write at
  * their start, say) waits here, so that a redirect or an error page answers the request alone;
- * once the page renders, everything goes straight to the response.
+ * once the page renders, its text goes to the response 8 KiB at a time.
  */
 final class ScriptDocument extends ScriptableObject {
     private static final long serialVersionUID = 1L;
+    private static final int BUFFER_SIZE = 8192;
 
     private final transient Writer out;
     private final transient Map<String, ScriptMethod> methods;
+    /** What waits for the page to render; null once it renders. */
     private transient StringBuilder waiting = new StringBuilder();
+    /** The page's text on its way to the response, written out whole buffers at a time (as a JSP page's writer does). */
+    private final transient char[] buffer = new char[BUFFER_SIZE];
+    private transient int buffered;
     private final transient Writer pageWriter = new Writer() {
         @Override
         public void write(char[] text, int offset, int length) throws IOException {
             if (waiting != null) {
                 waiting.append(text, offset, length);
-            } else {
-                out.write(text, offset, length);
+                return;
+            }
+            while (length > 0) {
+                if (buffered == buffer.length) flushBuffer();
+                int part = Math.min(length, buffer.length - buffered);
+                System.arraycopy(text, offset, buffer, buffered, part);
+                buffered += part;
+                offset += part;
+                length -= part;
             }
         }
 
@@ -36,13 +48,23 @@ final class ScriptDocument extends ScriptableObject {
         public void write(String text) throws IOException {
             if (waiting != null) {
                 waiting.append(text);
-            } else {
-                out.write(text);
+                return;
+            }
+            int offset = 0;
+            int length = text.length();
+            while (length > 0) {
+                if (buffered == buffer.length) flushBuffer();
+                int part = Math.min(length, buffer.length - buffered);
+                text.getChars(offset, offset + part, buffer, buffered);
+                buffered += part;
+                offset += part;
+                length -= part;
             }
         }
 
         @Override
         public void flush() throws IOException {
+            flushBuffer();
             out.flush();
         }
 
@@ -86,11 +108,23 @@ final class ScriptDocument extends ScriptableObject {
         }
     }
 
-    /** The event model renders the page: what waited is written, and from now on everything goes out at once. */
+    /** The event model renders the page: what waited is written, and from now on everything goes out. */
     void startRendering() throws IOException {
         if (waiting == null) return;
-        out.write(waiting.toString());
+        String waited = waiting.toString();
         waiting = null;
+        pageWriter.write(waited);
+    }
+
+    /** The end of the page's program: what is buffered goes out. */
+    void finish() throws IOException {
+        flushBuffer();
+    }
+
+    private void flushBuffer() throws IOException {
+        if (buffered == 0) return;
+        out.write(buffer, 0, buffered);
+        buffered = 0;
     }
 
     static Map<String, ScriptMethod> methods(Scriptable sharedScope) {
