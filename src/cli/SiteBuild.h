@@ -4,7 +4,10 @@
 // What is done to one page is the caller's (vxsp build's single-page work);
 // this file finds the pages, hands them to the workers, draws the progress,
 // handles Ctrl-C and prints the summary.
+#include <time.h>
+
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,13 +22,39 @@ struct SitePage {
   std::string output;  // where its result goes
 };
 
+// What a site folder holds for a build.
+struct SiteContents {
+  std::vector<SitePage> pages;
+  // Subfolders that could not be read, each "cannot read the folder 'PATH':
+  // REASON": their pages are not built, and the build fails.
+  std::vector<std::string> unreadableFolders;
+  // Page names that lead to no page (a symbolic link to nothing, a loop of
+  // links), each "skipped 'PATH': WHY": said in the summary, nothing more.
+  std::vector<std::string> skipped;
+};
+
 // Every regular file named *.html or *.htm (in any case) under `siteDir`, in
 // path order, with the model file beside it (PageFile.h modelBeside) and its
 // output: the same relative path under `outDir`, the extension replaced by
 // `outputExtension` (".jsp"). Folders that are symbolic links are not
-// entered. False with `error` set when `siteDir` cannot be read.
+// entered; a subfolder that cannot be read is noted and the rest is found.
+// False with `error` set when `siteDir` itself cannot be read.
 bool findSitePages(const std::string& siteDir, const std::string& outDir, const std::string& outputExtension,
-                   std::vector<SitePage>& pages, std::string& error);
+                   SiteContents& site, std::string& error);
+
+// Makes the folders of a page's `output` below `outDir` that are missing.
+// A site build never writes outside its output folder: a folder on the way
+// that is a symbolic link (or anything else but a folder) fails the page,
+// false with `error` set, and nothing is made through it.
+bool makeSiteOutputFolders(const std::string& outDir, const std::string& output, std::string& error);
+
+// Removes the temporary files (".NAME.tmpXXXXXX", OutputFile.h) that an
+// earlier run, killed before it could clean up, left beside the pages'
+// outputs: those modified before `runStart`, in the folders of the outputs
+// that lie inside `outDir` with no symbolic link on the way. Answers how many
+// it removed.
+std::size_t removeLeftSiteTemporaries(const std::string& outDir, const std::vector<SitePage>& pages,
+                                      const struct timespec& runStart);
 
 struct SiteBuildSettings {
   unsigned workers = 1;
@@ -48,10 +77,12 @@ struct SitePageWork {
 // answer does not matter.
 using PageBuild = std::function<int(const SitePage& page, const SitePageWork& work)>;
 
-// Builds the pages on `settings.workers` threads and prints the summary on
-// standard error: each failed page with its messages, the notes of the pages
-// that built, and the counts. Answers kExitOk when every page was built,
-// kExitFailureStatus otherwise. Two pages with one output (a.html and a.htm)
+// Builds the site's pages on `settings.workers` threads and prints the
+// summary on standard error: the subfolders that could not be read and the
+// page names skipped, each failed page with its messages (its notes as
+// notes), the notes of the pages that built, and the counts. Answers kExitOk
+// when every page was built and every folder read, kExitFailureStatus
+// otherwise. Two pages with one output (a.html and a.htm)
 // are a failure of the second, which is not built.
 //
 // Built pages are put in place a batch at a time (OutputBatch) by the thread
@@ -62,6 +93,6 @@ using PageBuild = std::function<int(const SitePage& page, const SitePageWork& wo
 // started any more, pages being built are left unwritten, pages already built
 // are put in place, the summary says so, and the process then ends by that
 // signal as it would have.
-int buildSite(const std::vector<SitePage>& pages, const SiteBuildSettings& settings, const PageBuild& build);
+int buildSite(const SiteContents& site, const SiteBuildSettings& settings, const PageBuild& build);
 
 }  // namespace vx::cli
