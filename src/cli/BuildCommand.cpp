@@ -38,6 +38,7 @@
 #include "cli/OutputFile.h"
 #include "cli/ProgressBar.h"
 #include "cli/SiteBuild.h"
+#include "cli/SiteOutputFolder.h"
 #include "host/HtmlDocument.h"
 #include "host/TextCodec.h"
 
@@ -220,6 +221,19 @@ std::string temporaryFiles(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " temporary file" : " temporary files");
 }
 
+// Removes the temporary files of `output` (beside the file it names) that a
+// run killed before it could clean up left, and says how many.
+void removeWhatAKilledRunLeft(const std::string& output, const struct timespec& runStart) {
+  const std::filesystem::path target = resolvedOutputPath(output);
+  const std::string name = target.filename().string();
+  const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+  const std::size_t removed =
+      removeLeftTemporaries(folder, [&name](std::string_view candidate) { return candidate == name; }, runStart);
+  if (removed > 0) {
+    reportError("note: removed " + temporaryFiles(removed) + " of " + quotedPath(output) + " that an earlier run left");
+  }
+}
+
 int runSiteBuild(const BuildOptions& options, const struct timespec& runStart) {
   const std::string& site = options.page;
   if (!options.model.empty()) {
@@ -269,17 +283,7 @@ int runBuild(const BuildOptions& options) {
   const std::string output = options.output.empty() ? defaultOutput(options) : options.output;
   std::string error;
   if (!checkNotAnInput(output, {options.page, options.model}, error)) return usageError(error);
-  if (!namesStandardOutput(output)) {
-    const std::filesystem::path target = resolvedOutputPath(output);
-    const std::string name = target.filename().string();
-    const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-    const std::size_t removed = removeLeftTemporaries(
-        folder, [&name](std::string_view candidate) { return candidate == name; }, runStart);
-    if (removed > 0) {
-      reportError("note: removed " + temporaryFiles(removed) + " of " + quotedPath(output) +
-                  " that an earlier run left");
-    }
-  }
+  if (!namesStandardOutput(output)) removeWhatAKilledRunLeft(output, runStart);
   return buildPage(options, SitePage{options.page, options.model, output}, nullptr);
 }
 

@@ -2,7 +2,6 @@
 
 #include <pthread.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -233,8 +232,8 @@ class SiteRun {
   }
 
   bool allBuilt() const {
-    return site_.unreadableFolders.empty() &&
-           std::all_of(results_.begin(), results_.end(), [](const PageResult& r) { return r.outcome == Outcome::Built; });
+    const auto built = [](const PageResult& r) { return r.outcome == Outcome::Built; };
+    return site_.unreadableFolders.empty() && std::all_of(results_.begin(), results_.end(), built);
   }
 
  private:
@@ -302,7 +301,7 @@ bool findSitePages(const std::string& siteDir, const std::string& outDir, const 
         const fs::file_status target = entry.status(typeError);
         if (fs::is_regular_file(target)) {
           found.push_back(entry.path());
-        } else if (fs::is_symlink(own) && typeError) {
+        } else if (fs::is_symlink(own) && (typeError || !fs::exists(target))) {
           site.skipped.push_back("skipped " + quotedPath(entry.path().string()) + ": " +
                                  (typeError == std::errc::too_many_symbolic_link_levels
                                       ? "a loop of symbolic links"
@@ -335,89 +334,6 @@ bool findSitePages(const std::string& siteDir, const std::string& outDir, const 
     site.pages.push_back(SitePage{source.string(), std::move(model), output.string()});
   }
   return true;
-}
-
-namespace {
-
-// What stands at a folder path inside the output folder.
-enum class FolderState { Folder, Missing, Other };
-
-FolderState folderState(const fs::path& path, std::string& what) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) {
-    if (errno == ENOENT) return FolderState::Missing;
-    what = std::strerror(errno);
-    return FolderState::Other;
-  }
-  if (S_ISDIR(info.st_mode)) return FolderState::Folder;
-  what = S_ISLNK(info.st_mode) ? "it is a symbolic link, which a site build does not write through"
-                               : "it is not a folder";
-  return FolderState::Other;
-}
-
-// The folders from `outDir` down to the folder of `output`, outDir excluded.
-std::vector<fs::path> foldersBelow(const std::string& outDir, const std::string& output) {
-  std::vector<fs::path> chain;
-  fs::path folder = fs::path(outDir);
-  const fs::path relative = fs::path(output).parent_path().lexically_relative(outDir);
-  for (const fs::path& part : relative) {
-    if (part.empty() || part == ".") continue;
-    folder /= part;
-    chain.push_back(folder);
-  }
-  return chain;
-}
-
-}  // namespace
-
-bool makeSiteOutputFolders(const std::string& outDir, const std::string& output, std::string& error) {
-  std::error_code ec;
-  fs::create_directories(outDir, ec);  // the output folder itself is the user's to name, links and all
-  if (ec) {
-    error = "cannot make the output folder " + quotedPath(outDir) + ": " + ec.message();
-    return false;
-  }
-  for (const fs::path& folder : foldersBelow(outDir, output)) {
-    std::string what;
-    FolderState state = folderState(folder, what);
-    // Another worker may make the same folder at the same time.
-    if (state == FolderState::Missing && ::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
-      error = "cannot make the folder " + quotedPath(folder.string()) + ": " + std::strerror(errno);
-      return false;
-    }
-    if (state == FolderState::Missing) state = folderState(folder, what);
-    if (state != FolderState::Folder) {
-      error = "cannot write " + quotedPath(output) + ": " + quotedPath(folder.string()) + " is in the way: " + what;
-      return false;
-    }
-  }
-  return true;
-}
-
-std::size_t removeLeftSiteTemporaries(const std::string& outDir, const std::vector<SitePage>& pages,
-                                      const struct timespec& runStart) {
-  // The output names of each folder, and whether the folder may be looked into.
-  std::map<fs::path, std::unordered_set<std::string>> namesByFolder;
-  for (const SitePage& page : pages) {
-    const fs::path output(page.output);
-    namesByFolder[output.parent_path()].insert(output.filename().string());
-  }
-  std::size_t removed = 0;
-  for (const auto& [folder, names] : namesByFolder) {
-    bool inside = true;
-    for (const fs::path& step : foldersBelow(outDir, (folder / "x").string())) {
-      std::string what;
-      if (folderState(step, what) != FolderState::Folder) {
-        inside = false;
-        break;
-      }
-    }
-    if (!inside) continue;
-    removed += removeLeftTemporaries(
-        folder.empty() ? std::string(".") : folder.string(),
-        [&names](std::string_view name) { return names.contains(std::string(name)); }, runStart);
-  }
-  return removed;
 }
 
 int buildSite(const SiteContents& site, const SiteBuildSettings& settings, const PageBuild& build) {

@@ -4,10 +4,7 @@
 // What is done to one page is the caller's (vxsp build's single-page work);
 // this file finds the pages, hands them to the workers, draws the progress,
 // handles Ctrl-C and prints the summary.
-#include <time.h>
-
 #include <atomic>
-#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,20 +38,6 @@ struct SiteContents {
 // False with `error` set when `siteDir` itself cannot be read.
 bool findSitePages(const std::string& siteDir, const std::string& outDir, const std::string& outputExtension,
                    SiteContents& site, std::string& error);
-
-// Makes the folders of a page's `output` below `outDir` that are missing.
-// A site build never writes outside its output folder: a folder on the way
-// that is a symbolic link (or anything else but a folder) fails the page,
-// false with `error` set, and nothing is made through it.
-bool makeSiteOutputFolders(const std::string& outDir, const std::string& output, std::string& error);
-
-// Removes the temporary files (".NAME.tmpXXXXXX", OutputFile.h) that an
-// earlier run, killed before it could clean up, left beside the pages'
-// outputs: those modified before `runStart`, in the folders of the outputs
-// that lie inside `outDir` with no symbolic link on the way. Answers how many
-// it removed.
-std::size_t removeLeftSiteTemporaries(const std::string& outDir, const std::vector<SitePage>& pages,
-                                      const struct timespec& runStart);
 
 struct SiteBuildSettings {
   unsigned workers = 1;
