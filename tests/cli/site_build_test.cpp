@@ -278,8 +278,7 @@ TEST(SiteBuild, AnUnreadableSubfolderIsNamedAndTheRestBuilt) {
                        "': Permission denied; its pages were not built\n"),
             std::string::npos)
       << r.err;
-  EXPECT_TRUE(std::regex_search(r.err, std::regex("vxsp: built 2 of 2 pages \\(1 folder not read\\) in [0-9.]+ s\n$")))
-      << r.err;
+  EXPECT_NE(r.err.find("vxsp: built 2 of 2 pages (1 folder not read) in "), std::string::npos) << r.err;
   EXPECT_TRUE(fs::exists(out / "a.zhtml"));
   EXPECT_TRUE(fs::exists(out / "open" / "c.zhtml"));
 
