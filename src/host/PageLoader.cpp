@@ -37,9 +37,19 @@ std::optional<TextEncoding> encodingNamedBy(HtmlNode meta) {
   return content ? encodingFromMetaContent(*content) : std::nullopt;
 }
 
+// Whether "<meta" stands anywhere in the source (without regard to case): most
+// pages without an early declaration have no META at all, and need no walk.
+bool mayHoldMeta(std::string_view source) noexcept {
+  for (std::size_t at = source.find('<'); at != std::string_view::npos; at = source.find('<', at + 1)) {
+    if (equalsIgnoringAsciiCase(source.substr(at + 1, 4), "meta")) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<TextEncoding> metaEncodingInTree(const HtmlDocument& tree) {
+  if (!mayHoldMeta(tree.source())) return std::nullopt;
   // Depth first in document order, without recursion.
   const HtmlNode root = tree.root();
   HtmlNode node = root.firstChild();
