@@ -13,6 +13,7 @@
 #include "cli/CliSupport.h"
 #include "host/HtmlNodeStore.h"
 #include "host/LargePageAllocator.h"
+#include "host/PageLoader.h"
 #include "platform/CodePage.h"
 
 namespace vx::cli {
@@ -190,14 +191,14 @@ int loadPageFile(const std::string& path, const PageOptions& options, PageFile& 
   if (!bytes) return usageError(error);
   page.encoding = sniffEncoding(bytes->bytes(), chosen);
   const std::string name(encodingName(page.encoding.encoding));
-  if (page.encoding.source == EncodingSource::Guess) {
+  const std::size_t size = bytes->bytes().size();
+  growHeapOnHugePages(kHeapBytesPerPageByte * size);
+  const HtmlParseResult parsed = loadSniffedPage(page.tree, std::move(bytes), page.encoding);
+  // Told once the page is read: a META further in may have named its encoding.
+  if (parsed.status == HtmlParseStatus::Ok && page.encoding.source == EncodingSource::Guess) {
     reportError("note: " + quotedPath(path) + " declares no encoding and is not UTF-8; read as " + name +
                 " (a guess); name its encoding with --encoding LABEL if that is wrong");
   }
-  const std::size_t size = bytes->bytes().size();
-  growHeapOnHugePages(kHeapBytesPerPageByte * size);
-  const HtmlParseResult parsed =
-      page.tree.load(std::move(bytes), page.encoding.encoding, page.encoding.byteOrderMarkLength);
   switch (parsed.status) {
     case HtmlParseStatus::Ok: return kExitOk;
     case HtmlParseStatus::InputTooLarge: return tooLarge(path, size);

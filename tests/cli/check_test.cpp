@@ -42,6 +42,10 @@ TEST(Check, FindingsOnFixtures) {
       {"links.html", {}, 0},
       {"tabula-create.html", {}, 1},
       {"tabula-create.html", {"--target", "js"}, 0},  // server JavaScript needs no factory to compile
+      {"click-scripts.html", {}, 0},
+      {"click-scripts.html", {"--target", "js"}, 0},  // the click script is a function of its own there
+      {"untyped.html", {}, 1},
+      {"untyped.html", {"--target", "js"}, 0},  // server JavaScript declares no types
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.page);

@@ -24,6 +24,11 @@ public abstract class VXControlClass implements IControl {
         return "";
     }
 
+    /** The control's value escaped for HTML text, as a rewritten tag shows it as content. */
+    public String getValueAsHtml() {
+        return "";
+    }
+
     /** Copy the control's value from and to what it is bound to; generated for bound controls. */
     public void getBindValue() {
     }
