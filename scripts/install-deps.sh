@@ -19,6 +19,9 @@ packages+=(python3-dev pybind11-dev python3-pytest)
 packages+=(clang-14 libclang-rt-14-dev)
 # Validating the generated server pages: a JDK, the servlet and JSP API, ant and node.
 packages+=(libtomcat10-java ant nodejs)
+# The Java runtime library: the OWASP Java Encoder (bundled into its jar) and
+# JUnit 5 for its tests.
+packages+=(libowasp-encoder-java junit5)
 
 installed() {
   [[ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true)" == "install ok installed" ]]

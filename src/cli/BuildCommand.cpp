@@ -8,10 +8,11 @@
 // JSP:   <%@ page pageEncoding="E" contentType="text/html; charset=E" %>
 //        with E the Java name of the page's encoding (a page in an encoding
 //        that Java does not know is written in UTF-8 instead, with a note),
-//        <%@ page isELIgnored="true" %>, <%@ page import="PACKAGE.*" %> when
-//        asked, the declaration text in <%! ... %>, the script text in
-//        <% ... %>, then the page. Inside the blocks "%>" is written "%\>",
-//        the JSP form of a "%>" that does not end the block.
+//        <%@ page isELIgnored="true" %>, <%@ page import="PACKAGE.*" %> with
+//        the runtime's package (or the one --import names), the declaration
+//        text in <%! ... %>, the script text in <% ... %>, then the page.
+//        Inside the blocks "%>" is written "%\>", the JSP form of a "%>" that
+//        does not end the block.
 // Server JavaScript: the script text in <!--SERVERSCRIPT ... -->, then the
 //        page. Inside the block every ">" that follows "--" and any number of
 //        backslashes gets one backslash more ("-->" becomes "--\>", "--\>"
@@ -55,6 +56,9 @@ struct BuildOptions {
   unsigned jobs = 0;  // site: workers; 0 for one per processor
   bool quiet = false;  // site: no progress bar
 };
+
+// The Java package of the runtime library (runtime/), which the JSP page imports unless --import names another.
+constexpr std::u16string_view kRuntimePackage = u"vxserverpage.runtime";
 
 // Marks the OBJECT elements that hold generated body code; VXTEXT holds the statement.
 constexpr std::string_view kBodyCodeMarker = "VXFOURGLWEBGENERATED";
@@ -149,7 +153,9 @@ void writePrefix(HtmlSink& out, TextCodec& codec, const BuildOptions& options, c
     const std::u16string charset = toUtf16(javaCharset);
     text(u"<%@ page pageEncoding=\"" + charset + u"\" contentType=\"text/html; charset=" + charset + u"\" %>\r\n");
     text(u"<%@ page isELIgnored=\"true\" %>\r\n");
-    if (!options.importPackage.empty()) text(u"<%@ page import=\"" + toUtf16(options.importPackage) + u".*\" %>\r\n");
+    const std::u16string package = options.importPackage.empty() ? std::u16string(kRuntimePackage)
+                                                                 : toUtf16(options.importPackage);
+    text(u"<%@ page import=\"" + package + u".*\" %>\r\n");
     text(u"<%!\r\n");
     writeBlockCode(out, codec, BlockKind::Jsp, generated.declaration);
     text(u"\r\n%>\r\n<%\r\n");
@@ -303,7 +309,7 @@ Command addBuildCommand(CLI::App& app) {
   addEncodingOption(*command, options->pageOptions);
   addCodePageOption(*command, options->pageOptions.codePage);
   command->add_option("--import", options->importPackage,
-                      "JSP only: import this Java package (the runtime classes) into the page");
+                      "JSP only: import this Java package of runtime classes into the page (default: vxserverpage.runtime)");
   command->add_option("-o,--output", options->output,
                       "Page to write, whole or not at all, in the page's encoding (default: PAGE's name with .jsp "
                       "or .zhtml, in the current folder); for a site folder, the folder OUTDIR to build it into "

@@ -81,7 +81,7 @@ TEST(CliEncodings, BuildWritesTheJspPageInThePagesEncodingAndDeclaresIt) {
   for (const EncodedPage& page : kPages) {
     SCOPED_TRACE(page.file);
     const fs::path out = scratch.path() / (page.file + ".jsp");
-    const RunResult r = runVxsp({"build", "--target", "jsp", "--import", "vxstub", "-o", out.string(), pagePath(page.file)});
+    const RunResult r = runVxsp({"build", "--target", "jsp", "-o", out.string(), pagePath(page.file)});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::string bytes = readFile(out);
     const vx::TextEncoding encoding = encodingOf(page);
