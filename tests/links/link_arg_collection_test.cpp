@@ -134,7 +134,7 @@ TEST_F(LinkArgs, EveryBindingKindInEveryForm) {
        u"\targs.addArg(\"n\", String.valueOf(v));\r\n", u",\r\n\t\tvxParam(\"n\", v)"},
       {u"Control", u"'T'", u"\t\tlinkObj.addArg(\"n\", VXDynamicValue.DYNAMIC_VALUE_CONTROL, \"v\");\r\n",
        u"\tlinkObj.addArg(\"n\", DYNAMIC_VALUE_CONTROL, \"v\");\r\n",
-       u"\targs.addArg(\"n\", vxPage.v.getValueAsString());\r\n", u",\r\n\t\tvxParam(\"n\", v.value)"},
+       u"\targs.addArg(\"n\", vxPage.v.value);\r\n", u",\r\n\t\tvxParam(\"n\", v.value)"},
       {u"Component Property", u"'X'", u"\t\tlinkObj.addArg(\"n\", VXDynamicValue.DYNAMIC_VALUE_CONTROL, \"v\");\r\n",
        u"\tlinkObj.addArg(\"n\", DYNAMIC_VALUE_EXPRESSION, \"v\");\r\n",
        u"\targs.addArg(\"n\", String.valueOf(v));\r\n", u",\r\n\t\tvxParam(\"n\", v)"},
