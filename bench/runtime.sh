@@ -210,7 +210,7 @@ for request in GET POST; do
   awk -v r="$request" -v gr="${rps["$request/generated"]}" -v hr="${rps["$request/hand-written"]}" \
       -v gp="${p99["$request/generated"]}" -v hp="${p99["$request/hand-written"]}" 'BEGIN {
     printf "%-5s generated / hand-written: requests/s %.2f x (goal >= 0.7), p99 %.2f x (goal <= 2)\n",
-           r, gr / hr, hp > 0 ? gp / hp : 0 }'
+           r, gr / hr, (hp > 0 ? gp / hp : 0) }'
 done
 
 stop_server
