@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   const std::vector<Command> commands = {addModelCommand(app), addTreeCommand(app), addGenerateCommand(app),
                                          addBuildCommand(app), addCheckCommand(app), addControlsCommand(app),
                                          addLinkArgsCommand(app), addRegisterCommand(app),
-                                         addTypelibCommand(app)};
+                                         addTypelibCommand(app), addRunCommand(app)};
 
   try {
     app.parse(argc, argv);
