@@ -21,6 +21,7 @@
 //
 // Given a folder instead of a page, it builds every page of the folder as
 // above, on several threads (SiteBuild.h).
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,6 +39,7 @@
 #include "cli/OutputFile.h"
 #include "cli/ProgressBar.h"
 #include "cli/SiteBuild.h"
+#include "cli/SiteOutputFolder.h"
 #include "host/HtmlDocument.h"
 #include "host/TextCodec.h"
 
@@ -191,12 +193,14 @@ int buildPage(const BuildOptions& options, const SitePage& job, const SitePageWo
     javaCharset = encodingInfo(encoding).javaName;
   }
   TextCodec codec(encoding);
-  if (site) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(output).parent_path(), ec);  // open names a failure
-  }
+  // A site's page is written only inside its output folder: a symbolic link
+  // standing in for a folder fails the page, one standing in for the page is
+  // replaced by it.
+  if (site && !makeSiteOutputFolders(options.output, output, error)) return usageError(error);
   OutputFile out;
-  if (!out.open(output, error)) return usageError(error);
+  if (!out.open(output, error, site ? OutputFile::Links::Replace : OutputFile::Links::Follow)) {
+    return usageError(error);
+  }
   // A byte order mark can only stand first. The JSP compiler finds a UTF-16
   // page's directives only behind one, so such a page always gets one.
   std::string_view byteOrderMark = tree.byteOrderMark();
@@ -219,7 +223,24 @@ int buildPage(const BuildOptions& options, const SitePage& job, const SitePageWo
   return kExitOk;
 }
 
-int runSiteBuild(const BuildOptions& options) {
+std::string temporaryFiles(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " temporary file" : " temporary files");
+}
+
+// Removes the temporary files of `output` (beside the file it names) that a
+// run killed before it could clean up left, and says how many.
+void removeWhatAKilledRunLeft(const std::string& output, const struct timespec& runStart) {
+  const std::filesystem::path target = resolvedOutputPath(output);
+  const std::string name = target.filename().string();
+  const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+  const std::size_t removed =
+      removeLeftTemporaries(folder, [&name](std::string_view candidate) { return candidate == name; }, runStart);
+  if (removed > 0) {
+    reportError("note: removed " + temporaryFiles(removed) + " of " + quotedPath(output) + " that an earlier run left");
+  }
+}
+
+int runSiteBuild(const BuildOptions& options, const struct timespec& runStart) {
   const std::string& site = options.page;
   if (!options.model.empty()) {
     return usageError("--model names one page's model; in a site folder each page's model is the .vxmodel file "
@@ -230,14 +251,22 @@ int runSiteBuild(const BuildOptions& options) {
   if (std::filesystem::exists(options.output, ec) && !std::filesystem::is_directory(options.output, ec)) {
     return usageError("-o " + quotedPath(options.output) + " is not a folder; a site is built into a folder");
   }
-  std::vector<SitePage> pages;
+  SiteContents contents;
   std::string error;
-  if (!findSitePages(site, options.output, outputExtension(options.target), pages, error)) return usageError(error);
+  if (!findSitePages(site, options.output, outputExtension(options.target), contents, error)) {
+    return usageError(error);
+  }
+  // What a run killed before it could clean up left beside these outputs
+  // would otherwise stay for ever.
+  if (const std::size_t removed = removeLeftSiteTemporaries(options.output, contents.pages, runStart); removed > 0) {
+    reportError("note: removed " + temporaryFiles(removed) + " that an earlier run left in " +
+                quotedPath(options.output));
+  }
 
   SiteBuildSettings settings;
   settings.workers = options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
   settings.progress = !options.quiet && isTerminal(STDERR_FILENO);
-  return buildSite(pages, settings,
+  return buildSite(contents, settings,
                    [&options](const SitePage& page, const SitePageWork& work) { return buildPage(options, page, &work); });
 }
 
@@ -252,12 +281,15 @@ int runBuild(const BuildOptions& options) {
       return kExitUsage;
     }
   }
+  struct timespec runStart {};
+  ::clock_gettime(CLOCK_REALTIME, &runStart);
   std::error_code ec;
-  if (std::filesystem::is_directory(options.page, ec)) return runSiteBuild(options);
+  if (std::filesystem::is_directory(options.page, ec)) return runSiteBuild(options, runStart);
 
   const std::string output = options.output.empty() ? defaultOutput(options) : options.output;
   std::string error;
   if (!checkNotAnInput(output, {options.page, options.model}, error)) return usageError(error);
+  if (!namesStandardOutput(output)) removeWhatAKilledRunLeft(output, runStart);
   return buildPage(options, SitePage{options.page, options.model, output}, nullptr);
 }
 

@@ -174,12 +174,7 @@ def test_markup_typed_into_fields_stays_text(site, browsers):
     assert value(driver, "quantityBox") == markup  # refused by Validate, and kept
 
 
-def test_markup_typed_into_a_textarea_stays_text(site, browsers, request):
-    if site.target == "jsp":
-        request.applymarker(pytest.mark.xfail(
-            strict=True, reason="the generated JSP TEXTAREA prints its value raw (<%= vxPage.notes.value %>), so "
-            "'</textarea><script>' typed into the notes runs as a script; the runtime's getValueAsHtml() is there, "
-            "the generator does not call it yet (the server JavaScript page's EVALUATE escapes it)"))
+def test_markup_typed_into_a_textarea_stays_text(site, browsers):
     driver = browsers.new()
     markup = '</textarea><script>window.vxInjected = 2</script>'
     assert post_markup(driver, site, {"fullName": "Ada Lovelace"}, textarea_text=markup) == []

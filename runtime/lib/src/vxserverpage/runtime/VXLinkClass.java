@@ -12,11 +12,14 @@ public class VXLinkClass extends VXControlClass {
     }
 
     private final String destination;
+    /** The destination as the page gave it: what a redirect argument bound to this link passes on. */
+    public String value;
     private final List<LinkArgument> arguments = new ArrayList<>();
 
     public VXLinkClass(IPageHost host, String name, String destination) {
         super(host, name);
         this.destination = destination == null ? "" : destination;
+        this.value = this.destination;
     }
 
     /** An argument: its name, where its value comes from (a {@link VXDynamicValue} kind) and the value or the name of its source. */
