@@ -117,6 +117,13 @@ class ScriptServerPageTest {
 
         ScriptPages.Answer save = post(page, state, ACTION, "save");
         assertEquals("confirm.jsp", save.exchange().redirectedTo, "a button without ServerAction goes to the destination");
+
+        // A script's redirect off the site is refused as a JSP page's is: the page renders and says so.
+        CompiledScriptPage offSite = cartWith("vxPage.Redirect(\"next.jsp\"", "vxPage.Redirect(\"//elsewhere.example/\"");
+        ScriptPages.Answer refused = post(offSite, visit(offSite).state(), ACTION, "leave");
+        assertEquals(CompiledScriptPage.Outcome.RENDERED, refused.outcome());
+        assertEquals(null, refused.exchange().redirectedTo);
+        assertTrue(refused.html().contains("Redirect refused"), refused.html());
     }
 
     @Test
