@@ -36,6 +36,8 @@ class PageClassShutterTest {
     @Test
     void pagesCannotStopTheServerRunProgramsOrReachBeyondThePage() throws Exception {
         String[] forbidden = {
+            "java.lang.System.exit(3);",
+            "result = java.lang.Runtime.getRuntime().exec('true');",
             "result = java.lang.System.getProperty('user.home');",
             "result = java.lang.Runtime.getRuntime();",
             "result = new java.lang.ProcessBuilder('true');",
