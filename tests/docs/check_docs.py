@@ -15,12 +15,15 @@ arranged):
     - `output=PATH`: the file PATH the commands wrote must equal the block;
     - `http` and `html ... answer`: requests to the example served by `vxsp run` and the
       page they answer (only with --served).
-  Afterwards every page of the example with a model of its stem beside it must pass
+  The folder starts with a copy of the shipped sample, `examples/`. Afterwards every page
+  of the example with a model of its stem beside it must pass
   `vxsp check` without a finding, so the examples build also where `build` checks first.
 - Every `vxmodel` block must read with `vxsp model` (exit 0), or fail (exit 1) when it
   carries the flag `fails`.
 - A table after `<!-- checked: NAME -->` is compared with what vxsp generates for a page
   made from the table (see the check_* functions below).
+- A `sh` block that runs vxsp outside an example fails the check, unless it is marked
+  `served=NAME`: the `vxsp run` of an example that --served serves.
 - Every relative link between the reference's files names an existing file.
 
 Listings cannot show line ends: the generated code ends its lines in CR LF, so every
@@ -177,9 +180,11 @@ def parse_commands(block):
     return [(command, "\n".join(out) + "\n" if out else None, status) for command, out, status in commands]
 
 
-def run_example(name, members, vxsp, failures):
+def run_example(name, members, vxsp, source, failures):
     folder = pathlib.Path(tempfile.mkdtemp(prefix="vxsp-docs-%s-" % name))
     try:
+        # Every example may use the shipped sample, as a new user would from the checkout.
+        shutil.copytree(source / "examples", folder / "examples", symlinks=True)
         for block in members:
             if "file" in block.attrs:
                 target = folder / block.attrs["file"]
@@ -211,6 +216,20 @@ def run_example(name, members, vxsp, failures):
                 failures.add(members[0].where(), "example %s: vxsp check %s reports:\n%s" % (name, page.name, findings))
     finally:
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def check_unrun_commands(blocks, examples, failures):
+    """A vxsp command in a block that is no example would never be run: each must be one,
+    or be marked `served=NAME`, naming the example whose serving docs.served checks."""
+    served = {name for name, members in examples.items() if any(b.lang == "http" for b in members)}
+    for block in blocks:
+        if block.lang != "sh" or "example" in block.attrs:
+            continue
+        if not re.search(r"^(\$ )?vxsp\b", block.text, re.M):
+            continue
+        if block.attrs.get("served") not in served:
+            failures.add(block.where(), "a vxsp command that no check runs: mark the block example=NAME "
+                         "(or served=NAME for `vxsp run` of a served example)")
 
 
 def check_models(blocks, vxsp, failures):
@@ -548,7 +567,8 @@ def main():
             summary = "%d served examples" % len(served)
         else:
             for name, members in examples.items():
-                run_example(name, members, vxsp, failures)
+                run_example(name, members, vxsp, options.source, failures)
+            check_unrun_commands(blocks, examples, failures)
             check_models(blocks, vxsp, failures)
             check_tables(tables, vxsp, options.source, failures)
             check_links(docs, options.source / "README.md", failures)
