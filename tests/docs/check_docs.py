@@ -10,11 +10,13 @@ arranged):
     - `file=PATH`: the block is written to PATH, as it stands;
     - `sh`: each line `$ COMMAND` is run with bash in the example's folder, `vxsp` being
       the program under test; the lines up to the next `$` line are its expected standard
-      output, compared exactly (when there are none, the output is not compared). The
+      output, compared exactly (when there are none, it prints nothing). The
       command must exit with 0, or with N when it ends in a comment `# exits with N`;
     - `output=PATH`: the file PATH the commands wrote must equal the block;
     - `http` and `html ... answer`: requests to the example served by `vxsp run` and the
-      page they answer (only with --served).
+      page they answer (only with --served); an answer flagged `contains` lists lines the
+      page must hold, an `http` block with `site=DIR` serves DIR of the checkout (with
+      the example's files added) instead of the example's files alone.
   The folder starts with a copy of the shipped sample, `examples/`. Afterwards every page
   of the example with a model of its stem beside it must pass
   `vxsp check` without a finding, so the examples build also where `build` checks first.
@@ -177,7 +179,7 @@ def parse_commands(block):
             commands.append([command, [], int(status.group(1)) if status else 0])
         elif commands:
             commands[-1][1].append(line)
-    return [(command, "\n".join(out) + "\n" if out else None, status) for command, out, status in commands]
+    return [(command, "\n".join(out) + "\n" if out else "", status) for command, out, status in commands]
 
 
 def run_example(name, members, vxsp, source, failures):
@@ -503,10 +505,14 @@ def page_state(page):
                   state.group(1))
 
 
-def serve_example(name, members, vxsp, failures):
+def serve_example(name, members, vxsp, source, failures):
     folder = pathlib.Path(tempfile.mkdtemp(prefix="vxsp-docs-served-%s-" % name))
     site, log_path = folder / "site", folder / "run.log"
-    site.mkdir()
+    shipped = [block.attrs["site"] for block in members if "site" in block.attrs]
+    if shipped:  # a site of the checkout, its links to the sample's pages followed
+        shutil.copytree(source / shipped[0], site, symlinks=False)
+    else:
+        site.mkdir()
     for block in members:
         if block.attrs.get("file", "").endswith((".html", ".htm", ".vxmodel")):
             (site / block.attrs["file"]).write_text(block.text, encoding="utf-8", newline="")
@@ -526,6 +532,12 @@ def serve_example(name, members, vxsp, failures):
                     elif "answer" in block.flags:
                         if answer is None:
                             failures.add(block.where(), "an answer without a request before it")
+                        elif "contains" in block.flags:
+                            lines = {line.strip() for line in shown_answer(answer).splitlines()}
+                            for line in block.text.splitlines():
+                                if line.strip() and line.strip() not in lines:
+                                    failures.add(block.where(), "the served page has no line %r:\n%s" % (
+                                        line.strip(), shown_answer(answer)))
                         elif shown_answer(answer) != block.text:
                             failures.add(block.where(), "the served page differs:\n%s" % show_diff(block.text, shown_answer(answer)))
             finally:
@@ -563,7 +575,7 @@ def main():
                 return SKIPPED
             served = [name for name, members in examples.items() if any(b.lang == "http" for b in members)]
             for name in served:
-                serve_example(name, examples[name], vxsp, failures)
+                serve_example(name, examples[name], vxsp, options.source, failures)
             summary = "%d served examples" % len(served)
         else:
             for name, members in examples.items():
