@@ -1,7 +1,5 @@
 package vxserverpage.runtime;
 
-import java.net.URLDecoder;
-import java.nio.charset.StandardCharsets;
 import java.util.LinkedHashMap;
 import java.util.Map;
 
@@ -9,7 +7,9 @@ import java.util.Map;
  * The state of a page that the browser carries from the page to its post-back (signed by
  * {@link PageStateSigner}): the page's name, its parameters, the page-lifetime variables the
  * browser may see, and each control's value, visibility and enabled state. Nothing the
- * browser may not see goes into it. Its text is a URL-encoded query of entries.
+ * browser may not see goes into it. Its text is the entries one after the other, the key and
+ * then the value, each as its length in UTF-16 units, a colon and the text itself: nothing
+ * needs escaping, and reading it back is a walk along the text.
  */
 public final class PageState {
     private static final String PAGE = "page";
@@ -73,12 +73,16 @@ public final class PageState {
     }
 
     public String encode() {
-        StringBuilder out = new StringBuilder();
+        StringBuilder out = new StringBuilder(64 * entries.size());
         for (Map.Entry<String, String> entry : entries.entrySet()) {
-            if (out.length() > 0) out.append('&');
-            out.append(Escaping.forUrlQuery(entry.getKey())).append('=').append(Escaping.forUrlQuery(entry.getValue()));
+            appendField(out, entry.getKey());
+            appendField(out, entry.getValue());
         }
         return out.toString();
+    }
+
+    private static void appendField(StringBuilder out, String text) {
+        out.append(text.length()).append(':').append(text);
     }
 
     /**
@@ -88,18 +92,28 @@ public final class PageState {
      */
     public static PageState decode(String text) throws PageStateException {
         PageState state = new PageState();
-        try {
-            for (String entry : text.split("&")) {
-                if (entry.isEmpty()) continue;
-                int equals = entry.indexOf('=');
-                if (equals < 0) throw new PageStateException("an entry of the page state has no value");
-                state.entries.put(URLDecoder.decode(entry.substring(0, equals), StandardCharsets.UTF_8),
-                        URLDecoder.decode(entry.substring(equals + 1), StandardCharsets.UTF_8));
-            }
-        } catch (IllegalArgumentException e) {
-            throw new PageStateException("the page state is not URL-encoded");
+        int[] at = {0};
+        while (at[0] < text.length()) {
+            String key = readField(text, at);
+            state.entries.put(key, readField(text, at));
         }
         if (!state.entries.containsKey(PAGE)) throw new PageStateException("the page state names no page");
         return state;
+    }
+
+    /** The field that starts at {@code at[0]}; {@code at[0]} moves past it. */
+    private static String readField(String text, int[] at) throws PageStateException {
+        int colon = text.indexOf(':', at[0]);
+        if (colon <= at[0] || colon - at[0] > 9) throw new PageStateException("a field of the page state has no length");
+        int length = 0;
+        for (int i = at[0]; i < colon; ++i) {
+            char digit = text.charAt(i);
+            if (digit < '0' || digit > '9') throw new PageStateException("a field of the page state has no length");
+            length = length * 10 + (digit - '0');
+        }
+        int end = colon + 1 + length;
+        if (end > text.length()) throw new PageStateException("a field of the page state is cut short");
+        at[0] = end;
+        return text.substring(colon + 1, end);
     }
 }

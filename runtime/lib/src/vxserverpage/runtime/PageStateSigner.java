@@ -20,6 +20,8 @@ public final class PageStateSigner {
     private static final String ALGORITHM = "HmacSHA256";
 
     private final SecretKeySpec key;
+    // A Mac is costly to look up and key, and not safe to share: each thread keeps its own.
+    private final ThreadLocal<Mac> macs = ThreadLocal.withInitial(this::newMac);
 
     /**
      * @throws IllegalArgumentException when the key is shorter than {@link #MIN_KEY_BYTES}
@@ -68,10 +70,14 @@ public final class PageStateSigner {
     }
 
     private byte[] mac(byte[] text) {
+        return macs.get().doFinal(text);  // doFinal leaves the Mac keyed and ready for the next text
+    }
+
+    private Mac newMac() {
         try {
             Mac mac = Mac.getInstance(ALGORITHM);
             mac.init(key);
-            return mac.doFinal(text);
+            return mac;
         } catch (GeneralSecurityException e) {
             throw new IllegalStateException("HMAC-SHA256 is not available", e);
         }

@@ -626,8 +626,9 @@ public final class ServerEventModel {
     private static boolean serializes(Object value) {
         if (value instanceof String || value instanceof Integer || value instanceof Long || value instanceof Boolean
                 || value instanceof Double || value instanceof Float || value instanceof Short || value instanceof Byte
-                || value instanceof Character) {
-            return true;
+                || value instanceof Character || value.getClass() == java.util.Date.class
+                || value.getClass() == java.math.BigDecimal.class || value.getClass() == java.math.BigInteger.class) {
+            return true;  // serialisable by their own classes, without trying
         }
         try (ObjectOutputStream out = new ObjectOutputStream(OutputStream.nullOutputStream())) {
             out.writeObject(value);

@@ -54,4 +54,18 @@ class PageStateTest {
         assertTrue(e.getMessage().contains("at least 32 bytes"));
         assertFalse(PageStateSigner.withRandomKey().sign("x").equals(PageStateSigner.withRandomKey().sign("x")));
     }
+
+    @Test
+    void fieldsHoldAnyTextAndAMalformedStateIsRefused() throws Exception {
+        PageState state = new PageState("a.jsp");
+        state.putVariable("v:1", "12:ab&=%\u0000");
+        state.putParameter("", "");
+        PageState back = PageState.decode(state.encode());
+        assertEquals("12:ab&=%\u0000", back.variable("v:1"));
+        assertEquals("", back.parameter(""));
+        for (String bad : new String[] {"4:page", "4:page5:a.js", "x:page5:a.jsp", ":page5:a.jsp", "1:v1:1", "4:page-5:a.jsp",
+                 "4:page9999999999:a"}) {
+            assertThrows(PageStateException.class, () -> PageState.decode(bad), bad);
+        }
+    }
 }

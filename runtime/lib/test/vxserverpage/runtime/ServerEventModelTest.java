@@ -135,7 +135,7 @@ class ServerEventModelTest {
         String payload = new String(java.util.Base64.getUrlDecoder().decode(state.substring(0, state.indexOf('.'))),
                 StandardCharsets.UTF_8);
         String forged = java.util.Base64.getUrlEncoder().withoutPadding()
-                .encodeToString(payload.replace("c.quantityBox=1", "c.quantityBox=9")
+                .encodeToString(payload.replace("c.quantityBox1:1", "c.quantityBox1:9")
                         .getBytes(StandardCharsets.UTF_8)) + state.substring(state.indexOf('.'));
         PageStateSigner otherKey = new PageStateSigner("another key of thirty-two bytes or more".getBytes(StandardCharsets.UTF_8));
         String foreignPage = SETTINGS.stateSigner().sign(new PageState("other.jsp").encode());
