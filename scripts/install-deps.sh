@@ -15,6 +15,9 @@ packages+=(libgumbo-dev time bc)
 packages+=(libxslt1-dev)
 # The Python client of the module and its tests (Debian's interpreter).
 packages+=(python3-dev pybind11-dev python3-pytest)
+# vxsp studio: its HTTP server (found through pkg-config), and its browser test
+# (headless Chromium driven by Selenium, with Debian's interpreter).
+packages+=(libcpp-httplib-dev pkg-config chromium chromium-driver python3-selenium)
 # Fuzzing.
 packages+=(clang-14 libclang-rt-14-dev)
 # Validating the generated server pages: a JDK, the servlet and JSP API, ant and node.

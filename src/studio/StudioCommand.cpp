@@ -47,6 +47,8 @@ int runStudio(const StudioSettings& settings) {
     cli::reportError("the studio could not answer requests on " + server.url());
     return cli::kExitFailureStatus;
   }
+  const std::vector<std::string> unsaved = server.unsavedPages();
+  for (const std::string& page : unsaved) cli::reportError("note: the changes to '" + page + "' were not saved");
   std::cout << "vxsp studio: stopped" << std::endl;
   return cli::kExitOk;
 }

@@ -298,7 +298,7 @@ struct StudioServer::State {
       // The page's own scripts and handlers do not run; its styles and
       // pictures from the site do. The frame that shows it is sandboxed too.
       response.set_header("Content-Security-Policy",
-                          "default-src 'none'; script-src 'nonce-" + nonce +
+                          "sandbox allow-scripts; default-src 'none'; script-src 'nonce-" + nonce +
                               "'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; font-src 'self'; "
                               "object-src 'none'; base-uri 'none'; form-action 'none'; frame-ancestors 'self'");
       response.set_content(copy, "text/html; charset=" + std::string(encodingName(encoding)));
@@ -309,6 +309,10 @@ struct StudioServer::State {
     if (!site.resolve(path, error)) throw RequestRefused(403, error);
     if (!site.read(path, content, error)) throw RequestRefused(404, error);
     if (!content) throw RequestRefused(404, "'" + path + "' is not there");
+    // The site's own files (pictures, style sheets) are for the design copy;
+    // opened on their own they run nothing in the studio's origin.
+    response.set_header("Content-Security-Policy", "sandbox; default-src 'none'; img-src 'self' data:; "
+                                                   "style-src 'self' 'unsafe-inline'");
     response.set_content(*content, contentTypeOf(path));
   }
 
@@ -415,6 +419,15 @@ int StudioServer::port() const noexcept { return state_->port; }
 const std::string& StudioServer::token() const noexcept { return state_->token.text(); }
 std::string StudioServer::url() const {
   return "http://127.0.0.1:" + std::to_string(state_->port) + "/" + state_->token.text() + "/";
+}
+
+std::vector<std::string> StudioServer::unsavedPages() {
+  const std::lock_guard lock(state_->draftsMutex);
+  std::vector<std::string> pages;
+  for (const auto& [path, draft] : state_->drafts) {
+    if (draft->pageChanged() || draft->modelChanged()) pages.push_back(path);
+  }
+  return pages;
 }
 
 bool StudioServer::serve() { return state_->http.listen_after_bind(); }

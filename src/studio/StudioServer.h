@@ -15,6 +15,7 @@
 //   GET  /TOKEN/design/P            the design copy of page P; other files of the site as they are
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vx::studio {
 
@@ -43,6 +44,9 @@ class StudioServer {
   // the server could not listen.
   bool serve();
   void stop();
+
+  // The open pages with changes not saved.
+  std::vector<std::string> unsavedPages();
 
  private:
   struct State;

@@ -18,11 +18,14 @@ SCREENSHOTS = os.environ.get("VX_STUDIO_SCREENSHOTS", os.path.join(SOURCE_DIR, "
 
 @pytest.fixture
 def site(tmp_path):
-    """A site folder holding the order form and its model."""
+    """A site folder: the order form and the shop page with their models, and
+    in drafts/ a page whose model is missing (errors) and one with warnings."""
     folder = tmp_path / "site"
-    folder.mkdir()
-    for name in ("order-form.html", "order-form.vxmodel"):
+    (folder / "drafts").mkdir(parents=True)
+    for name in ("order-form.html", "order-form.vxmodel", "shop.html", "shop.vxmodel"):
         shutil.copy(os.path.join(SOURCE_DIR, "examples", name), folder / name)
+    for name in ("bindings.html", "control-events.html", "control-events.vxmodel"):
+        shutil.copy(os.path.join(SOURCE_DIR, "tests", "data", "pages", name), folder / "drafts" / name)
     return folder
 
 

@@ -347,5 +347,30 @@ TEST_F(StudioApi, RenamingARadioGroupRenamesEveryButton) {
   EXPECT_EQ(source.find("NAME=\"delivery\""), std::string::npos);
 }
 
+TEST(StudioCommand, RefusesWhatItCannotServe) {
+  test::ScratchDir scratch;
+  writeFile(scratch.path() / "page.html", "<HTML><BODY></BODY></HTML>");
+  const std::string folder = scratch.path().string();
+  struct Row {
+    std::vector<std::string> args;
+    const char* says;  // part of the message on standard error
+  };
+  // Each cannot be served: no folder, a file for a folder, a port that is
+  // none, a running site that is no web address.
+  const Row rows[] = {
+      {{"studio", folder + "/missing"}, "cannot open the site folder"},
+      {{"studio", folder + "/page.html"}, "cannot open the site folder"},
+      {{"studio", "--port", "70000", folder}, "--port"},
+      {{"studio", "--run-url", "file:///etc", folder}, "http://"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args.back());
+    const test::RunResult run = test::runVxsp(row.args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(row.says), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+  }
+}
+
 }  // namespace
 }  // namespace vx::studio

@@ -49,6 +49,19 @@ def test_author_binds_a_field_to_a_new_variable_and_saves(site, studio, browser,
     assert [c.text for c in row.find_elements(By.CSS_SELECTOR, "td.num")] == ["0", "3"]
     screenshot("site-list")
 
+    def listed():
+        return [r.get_attribute("data-path") for r in browser.find_elements(By.CSS_SELECTOR, "table.pages tbody tr")
+                if r.is_displayed()]
+    assert listed() == ["drafts/bindings.html", "drafts/control-events.html", "order-form.html", "shop.html"]
+    browser.find_element(By.CSS_SELECTOR, 'button[data-status="errors"]').click()
+    assert listed() == ["drafts/bindings.html"]
+    browser.find_element(By.CSS_SELECTOR, 'button[data-status="warnings"]').click()
+    assert listed() == ["drafts/control-events.html", "order-form.html"]
+    browser.find_element(By.CSS_SELECTOR, "input.search").send_keys("ORDER")
+    assert listed() == ["order-form.html"]
+    browser.find_element(By.CSS_SELECTOR, 'button[data-status="all"]').click()
+    row = browser.find_element(By.CSS_SELECTOR, 'tr[data-path="order-form.html"]')
+
     # The page: its controls outlined and labelled in the sandboxed frame.
     row.find_element(By.CSS_SELECTOR, "a").click()
     wait(browser).until(lambda b: len(b.find_elements(By.CSS_SELECTOR, ".control-list li")) == 49)

@@ -53,7 +53,7 @@
 
   var layer = document.createElement('div');
   layer.setAttribute('aria-hidden', 'true');
-  document.body.appendChild(layer);
+  (document.body || document.documentElement).appendChild(layer);
 
   // One label per control, above its first tag that shows.
   function place() {

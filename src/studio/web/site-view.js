@@ -97,7 +97,7 @@ export class SiteView {
       type: 'button', class: this.filter.status === key ? 'on' : null, 'data-status': key,
       onclick: () => { this.filter.status = key; this.updateCounts(); this.applyFilter(); },
     }, `${text} `, h('span.count', String(counts[key])))));
-    this.summary.textContent = `${counts.all} pages` +
+    this.summary.textContent = `${counts.all} page${counts.all === 1 ? '' : 's'}` +
       (counts.pending ? ` \u00b7 checking ${counts.pending}\u2026` : ' \u00b7 all checked');
   }
 
