@@ -3,13 +3,27 @@
 // through the registry and answers a proxy whose attributes and methods are
 // the object's automation members, reached by late binding (GetIDsOfNames and
 // Invoke; names without regard to case).
+//
+// Threads: every call into the module runs without Python's global lock, so
+// threads that work on different objects run at the same time. The objects
+// that one Dispatch() created and every object reached through them (a
+// control's collections and their items share the control's model) form a
+// family with one lock of its own: calls on one family, and the releasing of
+// its objects, take turns, as the objects expect one caller at a time. A call
+// also takes the families of the objects passed to it, all in one order. No
+// thread waits for Python's lock while it holds a family's lock, so the two
+// locks never wait for each other.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 #include <vxserverpage.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/TextCompare.h"
@@ -58,13 +72,42 @@ py::object textOrNone(const BStr& text) {
 
 class DispatchProxy;
 
-Variant toVariant(py::handle value);
-py::object fromVariant(const Variant& value);
+// The lock of a family of objects (see the top of the file).
+using FamilyLock = std::shared_ptr<std::mutex>;
+
+// Holds the locks of the given families, each once, taken in the order of
+// their addresses so that two calls never wait for each other.
+class FamilyLocks {
+ public:
+  explicit FamilyLocks(std::vector<std::mutex*> locks) : locks_(std::move(locks)) {
+    std::sort(locks_.begin(), locks_.end());
+    locks_.erase(std::unique(locks_.begin(), locks_.end()), locks_.end());
+    for (std::mutex* lock : locks_) lock->lock();
+  }
+  ~FamilyLocks() {
+    for (auto lock = locks_.rbegin(); lock != locks_.rend(); ++lock) (*lock)->unlock();
+  }
+  FamilyLocks(const FamilyLocks&) = delete;
+  FamilyLocks& operator=(const FamilyLocks&) = delete;
+
+ private:
+  std::vector<std::mutex*> locks_;
+};
+
+// A call's arguments with the families of the objects among them.
+struct CallArguments {
+  std::vector<Variant> values;
+  std::vector<std::mutex*> families;
+};
+
+Variant toVariant(py::handle value, CallArguments& call);
+py::object fromVariant(const Variant& value, const FamilyLock& family);
 
 // An automation object seen from Python. Releasing the proxy releases the object.
 class DispatchProxy {
  public:
-  explicit DispatchProxy(ComPtr<IDispatch> object) : object_(std::move(object)) {
+  DispatchProxy(ComPtr<IDispatch> object, FamilyLock family)
+      : object_(std::move(object)), family_(std::move(family)) {
     std::uint32_t count = 0;
     if (object_->GetTypeInfoCount(&count) == S_OK && count == 1 &&
         object_->GetTypeInfo(0, 0, typeInfo_.put()) == S_OK && typeInfo_) {
@@ -75,7 +118,21 @@ class DispatchProxy {
     }
   }
 
+  DispatchProxy(DispatchProxy&&) noexcept = default;
+  DispatchProxy& operator=(DispatchProxy&&) = delete;
+  // Releases the object under its family's lock: its last release may touch
+  // what it shares with the rest of the family, which another thread may be
+  // calling. Python's lock is held here, which is safe: no holder of a
+  // family's lock waits for it.
+  ~DispatchProxy() {
+    if (!object_) return;
+    const std::lock_guard hold(*family_);
+    typeInfo_.reset();
+    object_.reset();
+  }
+
   const ComPtr<IDispatch>& object() const { return object_; }
+  std::mutex* family() const { return family_.get(); }
 
   // A member's value, or a callable for a method.
   py::object getAttribute(const std::string& name) {
@@ -92,9 +149,10 @@ class DispatchProxy {
 
   void setAttribute(const std::string& name, py::handle value) {
     const DISPID id = idOf(name);
-    std::vector<Variant> args = {toVariant(value)};
+    CallArguments call;
+    call.values.push_back(toVariant(value, call));
     ExcepInfo excep;
-    if (const HRESULT hr = object_->Invoke(id, InvokeKind::PropertyPut, args, nullptr, &excep); failed(hr)) {
+    if (const HRESULT hr = invokeUnlocked(id, InvokeKind::PropertyPut, call, nullptr, &excep); failed(hr)) {
       if (hr == DISP_E_MEMBERNOTFOUND) throw py::attribute_error(name + " cannot be set");
       raiseStatus(hr, "setting " + name, &excep);
     }
@@ -141,6 +199,19 @@ class DispatchProxy {
     return row(id, DispKind::MethodNoResult);
   }
 
+  // Invokes a member without Python's lock, under the locks of this object's
+  // family and of the families of the objects among the arguments. The
+  // arguments are released there too; only plain values and references
+  // handed back in `result` and the out-values come out of it.
+  HRESULT invokeUnlocked(DISPID id, InvokeKind kind, CallArguments& call, Variant* result, ExcepInfo* excep) {
+    call.families.push_back(family_.get());
+    const py::gil_scoped_release withoutPythonLock;
+    const FamilyLocks hold(std::move(call.families));
+    const HRESULT hr = object_->Invoke(id, kind, call.values, result, excep);
+    call.values.clear();
+    return hr;
+  }
+
   // Calls a member with the given in-arguments; out-arguments are passed by
   // reference in their places. Answers the result, or the out-values (one, or
   // a tuple), or a tuple of the result and the out-values; None when there is
@@ -150,36 +221,37 @@ class DispatchProxy {
     std::size_t outCount = 0;
     for (const DispParam& p : parameters) outCount += p.out ? 1 : 0;
     std::vector<Variant> outValues(outCount);
-    std::vector<Variant> args;
+    CallArguments call;
     std::size_t next = 0, nextOut = 0;
     for (const DispParam& p : parameters) {
       if (p.out) {
-        args.push_back(Variant::byRef(outValues[nextOut++]));
+        call.values.push_back(Variant::byRef(outValues[nextOut++]));
       } else if (next < given.size()) {
-        args.push_back(toVariant(given[next++]));
+        call.values.push_back(toVariant(given[next++], call));
       }
     }
-    for (; next < given.size(); ++next) args.push_back(toVariant(given[next]));
+    for (; next < given.size(); ++next) call.values.push_back(toVariant(given[next], call));
     const InvokeKind kind = member.kind == DispKind::PropertyGet ? InvokeKind::PropertyGet : InvokeKind::Method;
     Variant result;
     ExcepInfo excep;
-    if (const HRESULT hr = object_->Invoke(id, kind, args, &result, &excep); failed(hr)) raiseStatus(hr, name, &excep);
+    if (const HRESULT hr = invokeUnlocked(id, kind, call, &result, &excep); failed(hr)) raiseStatus(hr, name, &excep);
 
     py::list outs;
-    for (const Variant& v : outValues) outs.append(fromVariant(v));
-    if (outs.empty()) return member.hasResult() ? fromVariant(result) : py::none();
+    for (const Variant& v : outValues) outs.append(fromVariant(v, family_));
+    if (outs.empty()) return member.hasResult() ? fromVariant(result, family_) : py::none();
     if (!member.hasResult()) return outs.size() == 1 ? outs[0] : py::object(py::tuple(outs));
-    outs.insert(0, fromVariant(result));
+    outs.insert(0, fromVariant(result, family_));
     return py::tuple(outs);
   }
 
   ComPtr<IDispatch> object_;
+  FamilyLock family_;
   ComPtr<ITypeInfo> typeInfo_;  // keeps the member rows below valid
   std::span<const DispMember> members_;
   std::u16string typeName_;
 };
 
-Variant toVariant(py::handle value) {
+Variant toVariant(py::handle value, CallArguments& call) {
   if (value.is_none()) return Variant();
   if (py::isinstance<py::bool_>(value)) return Variant(value.cast<bool>());
   if (py::isinstance<py::int_>(value)) {
@@ -188,12 +260,17 @@ Variant toVariant(py::handle value) {
     return Variant(static_cast<std::int32_t>(number));
   }
   if (py::isinstance<py::str>(value)) return Variant(value.cast<std::u16string>());
-  if (py::isinstance<DispatchProxy>(value)) return Variant(value.cast<DispatchProxy&>().object());
+  if (py::isinstance<DispatchProxy>(value)) {
+    const DispatchProxy& proxy = value.cast<const DispatchProxy&>();
+    call.families.push_back(proxy.family());
+    return Variant(proxy.object());
+  }
   throw py::type_error("cannot pass a " + std::string(py::str(value.get_type().attr("__name__"))) +
                        " to an automation member");
 }
 
-py::object fromVariant(const Variant& value) {
+// An object handed out by a member joins the family of the object it came from.
+py::object fromVariant(const Variant& value, const FamilyLock& family) {
   switch (value.type()) {
     case VarType::Empty: return py::none();
     case VarType::I2: return py::int_(value.i2());
@@ -205,19 +282,26 @@ py::object fromVariant(const Variant& value) {
       ComPtr<IDispatch> object;
       if (const ComPtr<IUnknown> unknown = value.unknown()) unknown->QueryInterface(IDispatch::iid, object.putVoid());
       if (!object) return py::none();
-      return py::cast(DispatchProxy(std::move(object)));
+      return py::cast(DispatchProxy(std::move(object), family));
     }
   }
   return py::none();
 }
 
+// A new object, the first of a family of its own. Reading the registry and
+// loading the module run without Python's lock.
 DispatchProxy createDispatch(const std::u16string& progIdOrClsid) {
   ComPtr<IDispatch> object;
   const std::string registry = registryPath();
-  if (const HRESULT hr = createByProgId(progIdOrClsid, &object, registry); failed(hr)) {
+  HRESULT hr = S_OK;
+  {
+    const py::gil_scoped_release withoutPythonLock;
+    hr = createByProgId(progIdOrClsid, &object, registry);
+  }
+  if (failed(hr)) {
     raiseStatus(hr, "creating " + py::cast(progIdOrClsid).cast<std::string>() + " (registry " + registry + ")");
   }
-  return DispatchProxy(std::move(object));
+  return DispatchProxy(std::move(object), std::make_shared<std::mutex>());
 }
 
 }  // namespace

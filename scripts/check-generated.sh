@@ -2,9 +2,10 @@
 # Checks the code that vxsp generates for the fixture pages (tests/data/pages,
 # and the pages in legacy encodings and UTF-16 of tests/data/encodings) and
 # the example pages (examples/) with the real tools:
-#  - every page is built as a JSP page (importing the runtime stubs of
-#    tests/java) and all of them are compiled by Tomcat's JSP compiler in one
-#    run;
+#  - every page is built as a JSP page (importing the runtime library's
+#    package, the default) and all of them are compiled by Tomcat's JSP
+#    compiler in one run, against the runtime library's jar and the test
+#    components of tests/java;
 #  - the pages are also built as one site (`vxsp build` of a folder holding
 #    each page three times at different depths, models beside them, on two
 #    workers), which must build whole; a sample of 20 of the built pages (every
@@ -17,7 +18,10 @@
 # there is one. Page names must differ between the folders.
 #
 # Usage: scripts/check-generated.sh [PATH-TO-VXSP]
-# Without a path, vxsp is built in $VX_BUILD_DIR (default build/).
+# Without a path, vxsp is built in $VX_BUILD_DIR (default build/). The
+# runtime library's jar is runtime/vxsp-runtime.jar of the build folder that
+# holds vxsp (built there when that folder is a CMake build), or
+# $VX_RUNTIME_JAR.
 # Prints one line per check and a summary; exits 1 when any check failed,
 # 2 when a tool is missing.
 set -euo pipefail
@@ -31,6 +35,16 @@ if [[ -z "$vxsp" ]]; then
   vxsp="$build_dir/vxsp"
 fi
 vxsp="$(realpath "$vxsp")"
+runtime_jar="${VX_RUNTIME_JAR:-}"
+if [[ -z "$runtime_jar" ]]; then
+  vxsp_build_dir="$(dirname "$vxsp")"
+  if [[ -f "$vxsp_build_dir/CMakeCache.txt" ]]; then
+    cmake --build "$vxsp_build_dir" --target vxsp-runtime >/dev/null
+  fi
+  runtime_jar="$vxsp_build_dir/runtime/vxsp-runtime.jar"
+fi
+[[ -f "$runtime_jar" ]] || { echo "check-generated: the runtime library $runtime_jar is missing" >&2; exit 2; }
+runtime_jar="$(realpath "$runtime_jar")"
 
 java_dir=/usr/share/java
 jasper_jars=(tomcat10-jasper tomcat10-jasper-el tomcat10-el-api tomcat10-jsp-api tomcat10-servlet-api
@@ -44,7 +58,7 @@ done
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/stubs" "$work/webapp" "$work/jsp-classes" "$work/js" "$work/logs"
+mkdir -p "$work/components" "$work/webapp" "$work/jsp-classes" "$work/js" "$work/logs"
 
 failures=0
 show_log() { if [[ -n "${1:-}" && -s "$1" ]]; then sed 's/^/      /' "$1" | head -n 40; fi; }
@@ -57,11 +71,13 @@ pass() {  # check name, what passed
   echo "ok    $1 ($2)"
 }
 
-# The runtime stubs, against the servlet and JSP API.
+# The test components that the fixture pages name, against the runtime library.
 api_classpath="$java_dir/tomcat10-servlet-api.jar:$java_dir/tomcat10-jsp-api.jar:$java_dir/tomcat10-el-api.jar"
-mapfile -t stub_sources < <(find tests/java -name '*.java' | sort)
-if ! javac -nowarn -d "$work/stubs" -cp "$api_classpath" "${stub_sources[@]}" >"$work/logs/stubs.log" 2>&1; then
-  fail "runtime stubs" "javac failed" "$work/logs/stubs.log"
+runtime_classpath="$runtime_jar:$work/components"
+mapfile -t component_sources < <(find tests/java -name '*.java' | sort)
+if ! javac -nowarn -d "$work/components" -cp "$runtime_jar:$api_classpath" "${component_sources[@]}" \
+    >"$work/logs/components.log" 2>&1; then
+  fail "test components" "javac failed" "$work/logs/components.log"
   exit 1
 fi
 
@@ -97,7 +113,7 @@ for page in "${pages[@]}"; do
   model_args=()
   [[ -f "${page%.html}.vxmodel" ]] && model_args=(--model "${page%.html}.vxmodel")
 
-  if "$vxsp" build --target jsp --import vxstub "${model_args[@]}" -o "$work/webapp/$name.jsp" "$page" \
+  if "$vxsp" build --target jsp "${model_args[@]}" -o "$work/webapp/$name.jsp" "$page" \
       >"$work/logs/$name.build.log" 2>&1; then
     jsp_pages+=("$name")
   else
@@ -151,7 +167,7 @@ for name in "${with_controls[@]}"; do site_pages+=("${site_depths[${#site_pages[
 for ((i = 0; i < ${#others[@]} && ${#site_pages[@]} < site_sample_size; i += 3)); do
   site_pages+=("${site_depths[${#site_pages[@]} % 3]}/${others[i]}")
 done
-if "$vxsp" build --target jsp --import vxstub --quiet -j 2 -o "$work/site-built" "$work/site" \
+if "$vxsp" build --target jsp --quiet -j 2 -o "$work/site-built" "$work/site" \
     >"$work/logs/site.build.log" 2>&1; then
   pass "site" "vxsp build of $(find "$work/site" -name '*.html' | wc -l) pages"
   for sampled in "${site_pages[@]}"; do
@@ -170,7 +186,7 @@ fi
 # One JSP compiler run over all built pages. -die1 makes a failed compile exit
 # non-zero; the log names each page that failed.
 if ((${#jsp_pages[@]} > 0)); then
-  jasper_classpath="$work/stubs"
+  jasper_classpath="$runtime_classpath"
   for jar in "${jasper_jars[@]}"; do jasper_classpath+=":$java_dir/$jar.jar"; done
   jspc_status=0
   java -cp "$jasper_classpath" org.apache.jasper.JspC -die1 -compile -source 17 -target 17 \
@@ -202,7 +218,7 @@ fi
 # The code of a link argument list with every binding kind, made by
 # `vxsp linkargs`: the JSP link arguments and redirect are put into the fixture
 # class tests/data/links/LinkArgsCheck.java.in and compiled by javac against
-# the runtime stubs; the server JavaScript link arguments and redirect are
+# the runtime library; the server JavaScript link arguments and redirect are
 # wrapped in two functions for `node --check`.
 links_checked=0
 check_link_args() {  # list name (tests/data/links/NAME.vxlinks)
@@ -238,7 +254,7 @@ check_link_args() {  # list name (tests/data/links/NAME.vxlinks)
     return
   fi
   # javac leaves a file of its arguments in the working folder when it fails.
-  if (cd "$dir" && javac -nowarn -d classes -cp "$work/stubs:$api_classpath" LinkArgsCheck.java) \
+  if (cd "$dir" && javac -nowarn -d classes -cp "$runtime_classpath:$api_classpath" LinkArgsCheck.java) \
       >"$work/logs/links-$name.java.log" 2>&1; then
     pass "links/$name.java" "javac"
   else

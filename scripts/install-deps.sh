@@ -22,6 +22,15 @@ packages+=(libcpp-httplib-dev pkg-config chromium chromium-driver python3-seleni
 packages+=(clang-14 libclang-rt-14-dev)
 # Validating the generated server pages: a JDK, the servlet and JSP API, ant and node.
 packages+=(libtomcat10-java ant nodejs)
+# The Java runtime library: the OWASP Java Encoder (bundled into its jar) and
+# JUnit 5 for its tests.
+packages+=(libowasp-encoder-java junit5)
+# Running a site (vxsp run): the embedded Tomcat and Jasper with the Eclipse
+# compiler it compiles pages with; Rhino for server JavaScript pages, H2 as
+# the default database.
+packages+=(libtomcat10-embed-java libeclipse-jdt-core-java librhino-java libh2-java)
+# The browser tests (Debian's interpreter) and the runtime benchmark.
+packages+=(chromium chromium-driver python3-selenium wrk)
 
 installed() {
   [[ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true)" == "install ok installed" ]]

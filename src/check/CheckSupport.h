@@ -28,6 +28,9 @@ inline constexpr std::u16string_view kLinkArgumentUnknownName = u"link-argument-
 inline constexpr std::u16string_view kLinkArgumentKindNotHandled = u"link-argument-kind-not-handled";
 inline constexpr std::u16string_view kUnsupportedEvent = u"unsupported-event";
 inline constexpr std::u16string_view kTabulaWithoutCreate = u"tabula-without-create";
+inline constexpr std::u16string_view kNamesDifferOnlyByQuotes = u"model-names-differ-only-by-double-quotes";
+inline constexpr std::u16string_view kVariableWithoutType = u"variable-without-type";
+inline constexpr std::u16string_view kServerActionNeverRuns = u"server-action-never-runs";
 
 // The targets a check runs for, as a list.
 std::vector<ScriptTarget> targetsOf(const CheckTargets& targets);
@@ -38,6 +41,12 @@ std::u16string_view languageName(ScriptTarget target) noexcept;  // "Java", "Jav
 // it is placed in as it stands ("a backslash, which starts an escape sequence
 // in"); empty when nothing does.
 std::u16string_view literalHazard(std::u16string_view text) noexcept;
+
+// Whether a click script returns before anything appended to it can run: a
+// "return" stands as a statement of its own at its top level (not inside a
+// block, a function or parentheses, and not governed by an if, else or loop
+// header). Strings, template literals and comments are passed over.
+bool scriptReturnsAtTopLevel(std::u16string_view script) noexcept;
 
 // "'text'" for a message.
 std::u16string quoted(std::u16string_view text);

@@ -89,6 +89,7 @@ class ControlChecker {
       checkEvents(control);
       if (control.kind == ControlKind::Link) checkLink(control);
       if (control.kind == ControlKind::Tabula) checkTabula(control);
+      if (control.kind == ControlKind::InputButton || control.kind == ControlKind::Image) checkClickScript(control);
     });
   }
 
@@ -168,6 +169,25 @@ class ControlChecker {
     }
   }
 
+  // A JSP button presses the server button by a statement appended to the
+  // author's click script; a script that returns first never gets there.
+  // (Server JavaScript calls the script as a function of its own instead.)
+  void checkClickScript(const CFormControl& control) {
+    if (!anyJsp() || !control.element || !control.attributes.event(u"ServerAction")) return;
+    const std::u16string type = control.attributes.type.value_or(u"text");
+    if (control.kind == ControlKind::InputButton && !equalsNoCase(type, u"button") && !equalsNoCase(type, u"submit")) {
+      return;
+    }
+    const auto language = readAttribute(*control.element, u"language");
+    if (language && equalsNoCase(*language, u"VBScript")) return;
+    const auto script = readAttribute(*control.element, u"OnClick");
+    if (!script || !scriptReturnsAtTopLevel(*script)) return;
+    findings_.add(kServerActionNeverRuns, FindingPlace::Page, offsetOf(control),
+                  u"the click script of " + describe(control) +
+                      u" returns before the server button is pressed, which JSP appends to it; its ServerAction "
+                      u"never runs there");
+  }
+
   // JSP creates a Tabula object through its factory, which is written only
   // from its Create script.
   void checkTabula(const CFormControl& control) {
@@ -181,7 +201,6 @@ class ControlChecker {
     if (!control.element) return;
     const auto at = offsetOf(control);
     const std::u16string what = describe(control);
-    if (const auto href = readAttribute(*control.element, u"HREF")) literal(control, u"HREF of " + what, *href, true, true);
     const auto text = readAttribute(*control.element, u"VXLINKARGS");
     if (!text) return;
     const ComPtr<CLinkArgCollection> arguments = make<CLinkArgCollection>();

@@ -9,6 +9,7 @@
 #include "control/ServerPageCtrl.h"
 #include "host/PageNode.h"
 #include "hostapi/HostDocument.h"
+#include "model/ModelTextWriter.h"
 #include "model/ModelVocabulary.h"
 #include "platform/Status.h"
 
@@ -51,17 +52,6 @@ void checkBody(const PageCheckInput& input, Findings& findings) {
   if (!body) {
     findings.add(kPageWithoutBody, FindingPlace::Page, std::nullopt,
                  u"the page has no BODY element; generation fails without one");
-    return;
-  }
-  // The destination goes into both targets' string literals with its ASCII
-  // characters as they stand (JSP's markup escaping rewrites only the others).
-  if (const ComPtr<IHTMLElement> element = elementOf(*body)) {
-    if (const auto destination = readAttribute(*element, u"VXDESTINATION")) {
-      const CPageNode* node = CPageNode::fromInterface(body.get());
-      findings.literal(FindingPlace::Page, node ? node->treeNode().sourceOffset() : std::nullopt,
-                       u"VXDESTINATION of BODY", *destination,
-                       languageName(input.targets.jsp ? ScriptTarget::Jsp : ScriptTarget::JavaScript));
-    }
   }
 }
 
@@ -100,6 +90,9 @@ void checkModelObjects(const PageCheckInput& input, Findings& findings) {
     }
   };
   std::map<std::u16string, std::u16string> firstOfName;  // name -> what bears it
+  // The names the objects bear once the model is written (double quotes
+  // removed), with the name before and what bears it.
+  std::map<std::u16string, std::pair<std::u16string, std::u16string>> firstOfWrittenName;
   const auto name = [&](std::optional<std::size_t> at, std::u16string_view kind, std::u16string_view objectName) {
     checkName(input, findings, FindingPlace::Model, at, kind, objectName);
     const std::u16string what = std::u16string(kind) + u" " + quoted(objectName);
@@ -108,6 +101,15 @@ void checkModelObjects(const PageCheckInput& input, Findings& findings) {
       findings.add(kDuplicateModelName, FindingPlace::Model, at,
                    what + u" bears the name of " + first->second + u" before it; the generated code declares the "
                                                                    u"name twice");
+    }
+    const std::u16string written = withoutDoubleQuotes(objectName);
+    const auto [firstWritten, addedWritten] =
+        firstOfWrittenName.emplace(written, std::pair(std::u16string(objectName), what));
+    if (!addedWritten && firstWritten->second.first != objectName) {
+      findings.add(kNamesDifferOnlyByQuotes, FindingPlace::Model, at,
+                   what + u" differs from " + firstWritten->second.second +
+                       u" before it only by double quotes, which writing the model removes: then both bear the "
+                       u"name " + quoted(written) + u" and the generated code declares it twice");
     }
     return what;
   };
@@ -124,6 +126,11 @@ void checkModelObjects(const PageCheckInput& input, Findings& findings) {
     const auto& variable = static_cast<const CPageVar&>(variables.at(i));
     const auto at = places.of(u"var", i);
     const std::u16string what = name(at, u"variable", variable.name());
+    if (jsp && variable.type().empty()) {
+      findings.add(kVariableWithoutType, FindingPlace::Model, at,
+                   what + u" has no type: JSP declares its field and casts its initial value with the empty type, "
+                          u"which does not compile");
+    }
     // JSP quotes only a String's value, server JavaScript every value; neither
     // quotes one that starts with a double quote, which is a literal already.
     const bool literalAlready = !variable.value().empty() && variable.value().front() == u'"';

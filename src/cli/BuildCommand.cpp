@@ -8,10 +8,11 @@
 // JSP:   <%@ page pageEncoding="E" contentType="text/html; charset=E" %>
 //        with E the Java name of the page's encoding (a page in an encoding
 //        that Java does not know is written in UTF-8 instead, with a note),
-//        <%@ page isELIgnored="true" %>, <%@ page import="PACKAGE.*" %> when
-//        asked, the declaration text in <%! ... %>, the script text in
-//        <% ... %>, then the page. Inside the blocks "%>" is written "%\>",
-//        the JSP form of a "%>" that does not end the block.
+//        <%@ page isELIgnored="true" %>, <%@ page import="PACKAGE.*" %> with
+//        the runtime's package (or the one --import names), the declaration
+//        text in <%! ... %>, the script text in <% ... %>, then the page.
+//        Inside the blocks "%>" is written "%\>", the JSP form of a "%>" that
+//        does not end the block.
 // Server JavaScript: the script text in <!--SERVERSCRIPT ... -->, then the
 //        page. Inside the block every ">" that follows "--" and any number of
 //        backslashes gets one backslash more ("-->" becomes "--\>", "--\>"
@@ -20,6 +21,7 @@
 //
 // Given a folder instead of a page, it builds every page of the folder as
 // above, on several threads (SiteBuild.h).
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,6 +40,7 @@
 #include "cli/OutputFile.h"
 #include "cli/ProgressBar.h"
 #include "cli/SiteBuild.h"
+#include "cli/SiteOutputFolder.h"
 #include "host/HtmlDocument.h"
 #include "host/TextCodec.h"
 
@@ -54,6 +57,9 @@ struct BuildOptions {
   unsigned jobs = 0;  // site: workers; 0 for one per processor
   bool quiet = false;  // site: no progress bar
 };
+
+// The Java package of the runtime library (runtime/), which the JSP page imports unless --import names another.
+constexpr std::u16string_view kRuntimePackage = u"vxserverpage.runtime";
 
 // Marks the OBJECT elements that hold generated body code; VXTEXT holds the statement.
 constexpr std::string_view kBodyCodeMarker = "VXFOURGLWEBGENERATED";
@@ -148,7 +154,8 @@ void writePrefix(HtmlSink& out, TextCodec& codec, ScriptTarget target, const std
     const std::u16string charset = toUtf16(javaCharset);
     text(u"<%@ page pageEncoding=\"" + charset + u"\" contentType=\"text/html; charset=" + charset + u"\" %>\r\n");
     text(u"<%@ page isELIgnored=\"true\" %>\r\n");
-    if (!importPackage.empty()) text(u"<%@ page import=\"" + toUtf16(importPackage) + u".*\" %>\r\n");
+    const std::u16string package = importPackage.empty() ? std::u16string(kRuntimePackage) : toUtf16(importPackage);
+    text(u"<%@ page import=\"" + package + u".*\" %>\r\n");
     text(u"<%!\r\n");
     writeBlockCode(out, codec, BlockKind::Jsp, generated.declaration);
     text(u"\r\n%>\r\n<%\r\n");
@@ -214,12 +221,14 @@ int buildPage(const BuildOptions& options, const SitePage& job, const SitePageWo
     reportError("note: Java has no charset for " + std::string(encodingName(pageEncoding)) + "; " +
                 quotedPath(output) + " is written in UTF-8");
   }
-  if (site) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(output).parent_path(), ec);  // open names a failure
-  }
+  // A site's page is written only inside its output folder: a symbolic link
+  // standing in for a folder fails the page, one standing in for the page is
+  // replaced by it.
+  if (site && !makeSiteOutputFolders(options.output, output, error)) return usageError(error);
   OutputFile out;
-  if (!out.open(output, error)) return usageError(error);
+  if (!out.open(output, error, site ? OutputFile::Links::Replace : OutputFile::Links::Follow)) {
+    return usageError(error);
+  }
   writeDeployablePage(options.target, options.importPackage, generated, out);
   if (site && site->stopping.load()) return kExitFailureStatus;  // the output, never committed, goes
   const bool committed = site ? out.commitInto(site->batch, site->tag, error) : out.commit(error);
@@ -227,7 +236,24 @@ int buildPage(const BuildOptions& options, const SitePage& job, const SitePageWo
   return kExitOk;
 }
 
-int runSiteBuild(const BuildOptions& options) {
+std::string temporaryFiles(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " temporary file" : " temporary files");
+}
+
+// Removes the temporary files of `output` (beside the file it names) that a
+// run killed before it could clean up left, and says how many.
+void removeWhatAKilledRunLeft(const std::string& output, const struct timespec& runStart) {
+  const std::filesystem::path target = resolvedOutputPath(output);
+  const std::string name = target.filename().string();
+  const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+  const std::size_t removed =
+      removeLeftTemporaries(folder, [&name](std::string_view candidate) { return candidate == name; }, runStart);
+  if (removed > 0) {
+    reportError("note: removed " + temporaryFiles(removed) + " of " + quotedPath(output) + " that an earlier run left");
+  }
+}
+
+int runSiteBuild(const BuildOptions& options, const struct timespec& runStart) {
   const std::string& site = options.page;
   if (!options.model.empty()) {
     return usageError("--model names one page's model; in a site folder each page's model is the .vxmodel file "
@@ -238,14 +264,22 @@ int runSiteBuild(const BuildOptions& options) {
   if (std::filesystem::exists(options.output, ec) && !std::filesystem::is_directory(options.output, ec)) {
     return usageError("-o " + quotedPath(options.output) + " is not a folder; a site is built into a folder");
   }
-  std::vector<SitePage> pages;
+  SiteContents contents;
   std::string error;
-  if (!findSitePages(site, options.output, outputExtension(options.target), pages, error)) return usageError(error);
+  if (!findSitePages(site, options.output, outputExtension(options.target), contents, error)) {
+    return usageError(error);
+  }
+  // What a run killed before it could clean up left beside these outputs
+  // would otherwise stay for ever.
+  if (const std::size_t removed = removeLeftSiteTemporaries(options.output, contents.pages, runStart); removed > 0) {
+    reportError("note: removed " + temporaryFiles(removed) + " that an earlier run left in " +
+                quotedPath(options.output));
+  }
 
   SiteBuildSettings settings;
   settings.workers = options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
   settings.progress = !options.quiet && isTerminal(STDERR_FILENO);
-  return buildSite(pages, settings,
+  return buildSite(contents, settings,
                    [&options](const SitePage& page, const SitePageWork& work) { return buildPage(options, page, &work); });
 }
 
@@ -260,12 +294,15 @@ int runBuild(const BuildOptions& options) {
       return kExitUsage;
     }
   }
+  struct timespec runStart {};
+  ::clock_gettime(CLOCK_REALTIME, &runStart);
   std::error_code ec;
-  if (std::filesystem::is_directory(options.page, ec)) return runSiteBuild(options);
+  if (std::filesystem::is_directory(options.page, ec)) return runSiteBuild(options, runStart);
 
   const std::string output = options.output.empty() ? defaultOutput(options) : options.output;
   std::string error;
   if (!checkNotAnInput(output, {options.page, options.model}, error)) return usageError(error);
+  if (!namesStandardOutput(output)) removeWhatAKilledRunLeft(output, runStart);
   return buildPage(options, SitePage{options.page, options.model, output}, nullptr);
 }
 
@@ -285,7 +322,7 @@ Command addBuildCommand(CLI::App& app) {
   addEncodingOption(*command, options->pageOptions);
   addCodePageOption(*command, options->pageOptions.codePage);
   command->add_option("--import", options->importPackage,
-                      "JSP only: import this Java package (the runtime classes) into the page");
+                      "JSP only: import this Java package of runtime classes into the page (default: vxserverpage.runtime)");
   command->add_option("-o,--output", options->output,
                       "Page to write, whole or not at all, in the page's encoding (default: PAGE's name with .jsp "
                       "or .zhtml, in the current folder); for a site folder, the folder OUTDIR to build it into "

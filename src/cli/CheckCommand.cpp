@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -99,6 +100,26 @@ int checkOnePage(const CheckOptions& options, const std::string& pagePath, std::
 
 std::string severityName(Severity severity) { return severity == Severity::Error ? "error" : "warning"; }
 
+// A message for the one-line form: a control character that a page may hold
+// in a name (a NUL, a line break) is written as \xNN, so that every finding
+// stays one readable line. JSON escapes them itself.
+std::string oneLine(std::string_view message) {
+  std::string out;
+  out.reserve(message.size());
+  for (const char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 int runCheck(const CheckOptions& options) {
   if (!options.model.empty() && options.pages.size() > 1) {
     return usageError("--model names one page's model; give one PAGE with it, or put each page's model beside it");
@@ -125,7 +146,7 @@ int runCheck(const CheckOptions& options) {
   } else {
     for (const Report& r : reports) {
       text += r.file + ":" + std::to_string(r.where.line) + ":" + std::to_string(r.where.column) + ": " +
-              severityName(r.severity) + ": " + r.message + " [" + r.code + "]\n";
+              severityName(r.severity) + ": " + oneLine(r.message) + " [" + r.code + "]\n";
     }
   }
   std::string error;

@@ -42,4 +42,8 @@ Command addRegisterCommand(CLI::App& app);
 // interfaces, their members and the classes) and the property page's dialog.
 Command addTypelibCommand(CLI::App& app);
 
+// vxsp run [--port N] [--work DIR] [--war OUT.war] SITEDIR: serves a site
+// folder with the Java server, building pages again as they change.
+Command addRunCommand(CLI::App& app);
+
 }  // namespace vx::cli

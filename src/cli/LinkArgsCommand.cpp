@@ -70,6 +70,13 @@ int runLinkArgs(const LinkArgsOptions& options) {
   const HRESULT readStatus = collection->Read(BStr(text));
   const auto* concrete = dynamic_cast<const CLinkArgCollection*>(collection.get());
   const std::size_t position = concrete ? concrete->lastReadPosition() : 0;
+  if (failed(readStatus) && !namesStandardOutput(options.output)) {
+    // A command that fails leaves its output file as it was: a listing of
+    // what was read before the fault is not the list.
+    reportError(textReadFailure(options.file, text, "the link arguments", readStatus, position) + "; " +
+                quotedPath(options.output) + " is left as it was");
+    return kExitFailureStatus;
+  }
 
   nlohmann::ordered_json json = {{"status", formatStatus(readStatus)}};
   std::string listing;

@@ -45,6 +45,13 @@ int runModel(const ModelOptions& options) {
   }
 
   const std::size_t position = control->lastReadPosition();
+  if (failed(readStatus) && !namesStandardOutput(options.output)) {
+    // A command that fails leaves its output file as it was; what was read
+    // before the fault is not a model to keep.
+    reportError(modelReadFailure(options.file, text, readStatus, position) + "; " + quotedPath(options.output) +
+                " is left as it was");
+    return kExitFailureStatus;
+  }
   std::string out;
   if (options.json) {
     nlohmann::ordered_json result = {{"status", formatStatus(readStatus)}, {"text", toUtf8(written.view())}};

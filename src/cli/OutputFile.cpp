@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -246,11 +247,11 @@ struct OutputFile::State {
 OutputFile::OutputFile() : state_(std::make_unique<State>()) {}
 OutputFile::~OutputFile() { state_->discard(); }
 
-bool OutputFile::open(const std::string& path, std::string& error) {
+bool OutputFile::open(const std::string& path, std::string& error, Links links) {
   State& s = *state_;
   s.discard();
   s = State{};
-  if (path.empty() || path == "-") {
+  if (namesStandardOutput(path)) {
     s.kind = State::Kind::StandardOutput;
     s.shownPath = "standard output";
     s.fd = STDOUT_FILENO;
@@ -260,7 +261,12 @@ bool OutputFile::open(const std::string& path, std::string& error) {
   s.shownPath = path;
   struct stat info {};
   bool exists = false;
-  if (!followLinks(path, s.target, info, exists)) {
+  if (links == Links::Replace) {
+    // A link in the way is replaced like a file that is not there: the
+    // temporary file is renamed over the link, whatever it names.
+    s.target = path;
+    exists = ::lstat(path.c_str(), &info) == 0 && !S_ISLNK(info.st_mode);
+  } else if (!followLinks(path, s.target, info, exists)) {
     error = cannotWrite(path, errno);
     return false;
   }
@@ -370,6 +376,50 @@ bool OutputFile::commitInto(OutputBatch& batch, std::size_t tag, std::string& er
   s.cleanupSlot = -1;  // the batch's now
   s.kind = State::Kind::Closed;
   return true;
+}
+
+std::string resolvedOutputPath(const std::string& path) {
+  std::string resolved;
+  struct stat info {};
+  bool exists = false;
+  return followLinks(path, resolved, info, exists) ? resolved : path;
+}
+
+namespace {
+
+// Whether `name` is ".OUTPUT.tmpXXXXXX" (six of mkstemp's letters and digits)
+// for an output name that `isOutputName` accepts.
+bool isTemporaryName(std::string_view name, const std::function<bool(std::string_view)>& isOutputName) {
+  constexpr std::string_view kInfix = ".tmp";
+  constexpr std::size_t kUnique = 6;
+  if (name.size() < 1 + kInfix.size() + kUnique + 1 || name.front() != '.') return false;
+  const std::string_view unique = name.substr(name.size() - kUnique);
+  if (!std::all_of(unique.begin(), unique.end(), [](unsigned char c) { return std::isalnum(c) != 0; })) return false;
+  const std::string_view rest = name.substr(1, name.size() - 1 - kUnique);
+  if (!rest.ends_with(kInfix)) return false;
+  const std::string_view output = rest.substr(0, rest.size() - kInfix.size());
+  return !output.empty() && isOutputName(output);
+}
+
+bool isBefore(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+}  // namespace
+
+std::size_t removeLeftTemporaries(const std::string& folder, const std::function<bool(std::string_view)>& isOutputName,
+                                  const struct timespec& before) {
+  std::size_t removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator entries(folder, ec); !ec && entries != std::filesystem::directory_iterator();
+       entries.increment(ec)) {
+    const std::filesystem::path& path = entries->path();
+    if (!isTemporaryName(path.filename().native(), isOutputName)) continue;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !isBefore(info.st_mtim, before)) continue;
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 bool writeOutput(const std::string& path, std::string_view text, std::string& error) {
@@ -591,7 +641,7 @@ bool OutputFolder::commit(std::string& error) {
 }
 
 bool checkNotAnInput(const std::string& output, const std::vector<std::string>& inputs, std::string& error) {
-  if (output.empty() || output == "-") return true;
+  if (namesStandardOutput(output)) return true;
   struct stat written {};
   if (::stat(output.c_str(), &written) != 0) return true;
   for (const std::string& input : inputs) {

@@ -12,6 +12,7 @@
 // A run stopped by SIGINT, SIGTERM or SIGHUP removes its temporary files and
 // folders before it ends.
 #include <sys/types.h>
+#include <time.h>
 
 #include <cstddef>
 #include <functional>
@@ -34,8 +35,14 @@ class OutputFile final : public HtmlSink {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
+  // What a symbolic link at the output path means.
+  enum class Links {
+    Follow,   // the file it names is written (the link stays), as above
+    Replace,  // the link itself is replaced by the output (a site build's pages)
+  };
+
   // Opens the output; false with `error` set (naming the path) when it cannot be written.
-  bool open(const std::string& path, std::string& error);
+  bool open(const std::string& path, std::string& error, Links links = Links::Follow);
   // Buffered; a failure is remembered and reported by commit.
   void write(std::string_view bytes) override;
   // Writes out the rest and puts the file in place; false with `error` set
@@ -89,6 +96,21 @@ class OutputBatch {
   std::mutex mutex_;
   std::vector<Pending> pending_;
 };
+
+// The file that the output `path` finally names, its symbolic links followed
+// as OutputFile::open follows them; `path` itself when it cannot be resolved.
+std::string resolvedOutputPath(const std::string& path);
+
+// Removes from `folder` the temporary files that outputs of the names that
+// `isOutputName` accepts were written through (".NAME.tmpXXXXXX", made as
+// above) and that were last modified before `before`: what a run killed
+// before it could clean up (SIGKILL, a crash) left behind. A run's own
+// temporary files are younger than the run. Answers how many it removed.
+std::size_t removeLeftTemporaries(const std::string& folder, const std::function<bool(std::string_view)>& isOutputName,
+                                  const struct timespec& before);
+
+// Whether an output path as the options give it names standard output (empty or "-").
+inline bool namesStandardOutput(std::string_view path) { return path.empty() || path == "-"; }
 
 // Writes `text` to the output `path` names (see above).
 bool writeOutput(const std::string& path, std::string_view text, std::string& error);

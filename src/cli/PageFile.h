@@ -1,7 +1,7 @@
 #pragma once
-// Reading a page file the way every vxsp command reads one: the file is
-// mapped into memory when it is large (not copied), its encoding is found as a browser finds
-// it (host/EncodingSniffer.h), and it is parsed into the page tree in that
+// Reading a page file the way every vxsp command reads one: the file is read
+// into memory once (a large one into huge pages), its encoding is found as a
+// browser finds it (host/EncodingSniffer.h), and it is parsed into the page tree in that
 // encoding. The options that steer this (--encoding, --code-page) are added
 // to a command in one call, so that every command reads pages alike.
 #include <memory>
@@ -27,8 +27,11 @@ void addEncodingOption(CLI::App& command, PageOptions& options);
 // Adds --code-page N (every command that runs the server page control).
 void addCodePageOption(CLI::App& command, std::optional<unsigned>& codePage);
 
-// The bytes of a file: mapped when it is a regular file of 256 KiB or more,
-// read otherwise (a small file, a pipe, a device). Null with `error` set (naming the file) when it cannot be read.
+// The bytes of a file (a regular file, a pipe, a device), read to its end
+// into memory of their own, so that nothing another program does to the file
+// afterwards reaches them. Null with `error` set (naming the file) when it
+// cannot be read, or when a regular file changed while it was read (its size
+// or modification time moved, or it had more or fewer bytes than it said).
 std::unique_ptr<const PageBytes> readInputFile(const std::string& path, std::string& error);
 
 struct PageFile {

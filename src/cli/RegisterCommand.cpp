@@ -32,11 +32,12 @@ std::string defaultModulePath() {
   return (self.parent_path() / "libvxserverpage.so").string();
 }
 
-std::string meaningOf(HRESULT status) {
+std::string meaningOf(HRESULT status, bool unregister) {
+  const std::string verb = unregister ? "unregistered" : "registered";
   switch (status) {
-    case SELFREG_E_TYPELIB: return "the type library could not be registered";
-    case SELFREG_E_CLASS: return "the classes could not be registered";
-    default: return "failure";
+    case SELFREG_E_TYPELIB: return "the type library could not be " + verb + ", so nothing was changed";
+    case SELFREG_E_CLASS: return "the classes could not be " + verb + ", so nothing was changed";
+    default: return unregister ? "the module could not be unregistered" : "the module could not be registered";
   }
 }
 
@@ -64,7 +65,7 @@ int runRegister(const RegisterOptions& options) {
   freeUnusedModules();
   if (failed(status)) {
     reportError(std::string(name) + " of '" + modulePath + "' failed with status " + formatStatus(status) + ": " +
-                meaningOf(status) + " (registry '" + registryPath() + "')");
+                meaningOf(status, options.unregister) + " (registry '" + registryPath() + "')");
     return kExitFailureStatus;
   }
   return kExitOk;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <unordered_set>
 
@@ -100,10 +101,14 @@ class StopSignals {
   sigset_t previous_;
 };
 
+// A message that is a note (an encoding guessed, a page written in UTF-8),
+// not a reason for a failure.
+bool isNote(std::string_view message) { return message.starts_with("note: "); }
+
 class SiteRun {
  public:
-  SiteRun(const std::vector<SitePage>& pages, const PageBuild& build, unsigned workers)
-      : pages_(pages), build_(build), results_(pages.size()), stretches_(workers) {}
+  SiteRun(const SiteContents& site, const PageBuild& build, unsigned workers)
+      : site_(site), pages_(site.pages), build_(build), results_(site.pages.size()), stretches_(workers) {}
 
   // Two pages that would write one output: the later one fails unbuilt.
   void refuseSharedOutputs() {
@@ -184,6 +189,8 @@ class SiteRun {
       results_[index].messages.push_back(std::move(error));
     }
     placementErrors_.clear();
+    for (const std::string& folder : site_.unreadableFolders) reportError(folder + "; its pages were not built");
+    for (const std::string& skipped : site_.skipped) reportError(skipped);
     std::size_t built = 0;
     std::size_t failed = 0;
     for (std::size_t i = 0; i < pages_.size(); ++i) {
@@ -193,13 +200,28 @@ class SiteRun {
         for (const std::string& note : result.messages) reportError(note);
       } else if (result.outcome == Outcome::Failed) {
         ++failed;
+        // A failed page's notes stay notes: one "failed" line per reason.
         const std::string page = "failed " + quotedPath(pages_[i].source);
-        if (result.messages.empty()) reportError(page);
-        for (const std::string& message : result.messages) reportError(page + ": " + message);
+        bool reasonGiven = false;
+        for (const std::string& message : result.messages) {
+          if (isNote(message)) {
+            reportError(message);
+          } else {
+            reportError(page + ": " + message);
+            reasonGiven = true;
+          }
+        }
+        if (!reasonGiven) reportError(page);
       }
     }
     std::string counts = "built " + std::to_string(built) + " of " + std::to_string(pages_.size()) + " pages";
-    if (failed > 0) counts += " (" + std::to_string(failed) + " failed)";
+    std::vector<std::string> shortfalls;
+    if (failed > 0) shortfalls.push_back(std::to_string(failed) + " failed");
+    if (const std::size_t folders = site_.unreadableFolders.size(); folders > 0) {
+      shortfalls.push_back(std::to_string(folders) + (folders == 1 ? " folder" : " folders") + " not read");
+    }
+    for (std::size_t i = 0; i < shortfalls.size(); ++i) counts += (i == 0 ? " (" : ", ") + shortfalls[i];
+    if (!shortfalls.empty()) counts += ")";
     if (stopSignal != 0) {
       reportError("stopped by " + signalName(stopSignal) + ": " + counts + "; the other pages were not written");
       return;
@@ -210,8 +232,8 @@ class SiteRun {
   }
 
   bool allBuilt() const {
-    return std::all_of(results_.begin(), results_.end(),
-                       [](const PageResult& r) { return r.outcome == Outcome::Built; });
+    const auto built = [](const PageResult& r) { return r.outcome == Outcome::Built; };
+    return site_.unreadableFolders.empty() && std::all_of(results_.begin(), results_.end(), built);
   }
 
  private:
@@ -235,6 +257,7 @@ class SiteRun {
     }
   }
 
+  const SiteContents& site_;
   const std::vector<SitePage>& pages_;
   const PageBuild& build_;
   std::vector<PageResult> results_;  // one per page, each written by the one worker that took the page
@@ -252,47 +275,72 @@ class SiteRun {
 }  // namespace
 
 bool findSitePages(const std::string& siteDir, const std::string& outDir, const std::string& outputExtension,
-                   std::vector<SitePage>& pages, std::string& error) {
+                   SiteContents& site, std::string& error) {
   std::error_code ec;
   if (!fs::is_directory(siteDir, ec)) {
     error = "cannot read the site folder " + quotedPath(siteDir) + ": " +
             (ec ? ec.message() : std::string(std::strerror(ENOTDIR)));
     return false;
   }
+  site = SiteContents{};
   // The models are found by the same walk, not looked for beside each page.
   std::vector<fs::path> found;
   std::unordered_set<std::string> models;
-  fs::recursive_directory_iterator walk(siteDir, fs::directory_options::none, ec);
-  for (; !ec && walk != fs::recursive_directory_iterator(); walk.increment(ec)) {
-    const fs::directory_entry& entry = *walk;
-    std::error_code typeError;
-    if (isPageName(entry.path())) {
-      if (entry.is_regular_file(typeError)) found.push_back(entry.path());
-    } else if (entry.path().extension() == kModelExtension && entry.is_regular_file(typeError)) {
-      models.insert(entry.path().string());
+  std::vector<fs::path> folders = {fs::path(siteDir)};
+  while (!folders.empty()) {
+    const fs::path folder = std::move(folders.back());
+    folders.pop_back();
+    fs::directory_iterator entries(folder, ec);
+    for (; !ec && entries != fs::directory_iterator(); entries.increment(ec)) {
+      const fs::directory_entry& entry = *entries;
+      std::error_code typeError;
+      const fs::file_status own = entry.symlink_status(typeError);
+      if (fs::is_directory(own)) {
+        folders.push_back(entry.path());  // a real folder; one behind a link is not entered
+      } else if (isPageName(entry.path())) {
+        const fs::file_status target = entry.status(typeError);
+        if (fs::is_regular_file(target)) {
+          found.push_back(entry.path());
+        } else if (fs::is_symlink(own) && (typeError || !fs::exists(target))) {
+          site.skipped.push_back("skipped " + quotedPath(entry.path().string()) + ": " +
+                                 (typeError == std::errc::too_many_symbolic_link_levels
+                                      ? "a loop of symbolic links"
+                                      : "a symbolic link to nothing (" + typeError.message() + ")"));
+        }
+      } else if (entry.path().extension() == kModelExtension && entry.is_regular_file(typeError)) {
+        models.insert(entry.path().string());
+      }
+    }
+    if (ec) {
+      // The site folder itself must be readable; a subfolder that is not is
+      // noted and the rest of the site is built.
+      if (folder == fs::path(siteDir)) {
+        error = "cannot read the site folder " + quotedPath(siteDir) + ": " + ec.message();
+        return false;
+      }
+      site.unreadableFolders.push_back("cannot read the folder " + quotedPath(folder.string()) + ": " + ec.message());
+      ec.clear();
     }
   }
-  if (ec) {
-    error = "cannot read the site folder " + quotedPath(siteDir) + ": " + ec.message();
-    return false;
-  }
   std::sort(found.begin(), found.end());
-  pages.clear();
-  pages.reserve(found.size());
+  std::sort(site.unreadableFolders.begin(), site.unreadableFolders.end());
+  std::sort(site.skipped.begin(), site.skipped.end());
+  site.pages.reserve(found.size());
   for (const fs::path& source : found) {
     fs::path output = fs::path(outDir) / source.lexically_relative(siteDir);
     output.replace_extension(outputExtension);
     std::string model = modelPathFor(source.string());
     if (!models.contains(model)) model.clear();
-    pages.push_back(SitePage{source.string(), std::move(model), output.string()});
+    site.pages.push_back(SitePage{source.string(), std::move(model), output.string()});
   }
   return true;
 }
 
-int buildSite(const std::vector<SitePage>& pages, const SiteBuildSettings& settings, const PageBuild& build) {
+int buildSite(const SiteContents& site, const SiteBuildSettings& settings, const PageBuild& build) {
+  const std::vector<SitePage>& pages = site.pages;
   const auto start = std::chrono::steady_clock::now();
   const unsigned wanted = std::max(1u, std::min<unsigned>(settings.workers, static_cast<unsigned>(pages.size())));
-  SiteRun run(pages, build, wanted);
+  SiteRun run(site, build, wanted);
   run.refuseSharedOutputs();
 
   StopSignals signals;

@@ -19,13 +19,25 @@ struct SitePage {
   std::string output;  // where its result goes
 };
 
+// What a site folder holds for a build.
+struct SiteContents {
+  std::vector<SitePage> pages;
+  // Subfolders that could not be read, each "cannot read the folder 'PATH':
+  // REASON": their pages are not built, and the build fails.
+  std::vector<std::string> unreadableFolders;
+  // Page names that lead to no page (a symbolic link to nothing, a loop of
+  // links), each "skipped 'PATH': WHY": said in the summary, nothing more.
+  std::vector<std::string> skipped;
+};
+
 // Every regular file named *.html or *.htm (in any case) under `siteDir`, in
 // path order, with the model file beside it (PageFile.h modelBeside) and its
 // output: the same relative path under `outDir`, the extension replaced by
 // `outputExtension` (".jsp"). Folders that are symbolic links are not
-// entered. False with `error` set when `siteDir` cannot be read.
+// entered; a subfolder that cannot be read is noted and the rest is found.
+// False with `error` set when `siteDir` itself cannot be read.
 bool findSitePages(const std::string& siteDir, const std::string& outDir, const std::string& outputExtension,
-                   std::vector<SitePage>& pages, std::string& error);
+                   SiteContents& site, std::string& error);
 
 struct SiteBuildSettings {
   unsigned workers = 1;
@@ -48,10 +60,12 @@ struct SitePageWork {
 // answer does not matter.
 using PageBuild = std::function<int(const SitePage& page, const SitePageWork& work)>;
 
-// Builds the pages on `settings.workers` threads and prints the summary on
-// standard error: each failed page with its messages, the notes of the pages
-// that built, and the counts. Answers kExitOk when every page was built,
-// kExitFailureStatus otherwise. Two pages with one output (a.html and a.htm)
+// Builds the site's pages on `settings.workers` threads and prints the
+// summary on standard error: the subfolders that could not be read and the
+// page names skipped, each failed page with its messages (its notes as
+// notes), the notes of the pages that built, and the counts. Answers kExitOk
+// when every page was built and every folder read, kExitFailureStatus
+// otherwise. Two pages with one output (a.html and a.htm)
 // are a failure of the second, which is not built.
 //
 // Built pages are put in place a batch at a time (OutputBatch) by the thread
@@ -62,6 +76,6 @@ using PageBuild = std::function<int(const SitePage& page, const SitePageWork& wo
 // started any more, pages being built are left unwritten, pages already built
 // are put in place, the summary says so, and the process then ends by that
 // signal as it would have.
-int buildSite(const std::vector<SitePage>& pages, const SiteBuildSettings& settings, const PageBuild& build);
+int buildSite(const SiteContents& site, const SiteBuildSettings& settings, const PageBuild& build);
 
 }  // namespace vx::cli

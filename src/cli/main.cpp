@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   const std::vector<Command> commands = {addModelCommand(app), addTreeCommand(app), addGenerateCommand(app),
                                          addBuildCommand(app), addCheckCommand(app), addControlsCommand(app),
                                          addLinkArgsCommand(app), addRegisterCommand(app),
-                                         addTypelibCommand(app), vx::studio::addStudioCommand(app)};
+                                         addTypelibCommand(app), addRunCommand(app), vx::studio::addStudioCommand(app)};
 
   try {
     app.parse(argc, argv);

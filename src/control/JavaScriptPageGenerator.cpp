@@ -47,12 +47,12 @@ class JavaScriptPageGenerator {
     ask(&JavaScriptSections::jsDeclarations);
   }
 
-  // Unlike JSP, a setting that is not set writes nothing, and the
-  // destination is copied as stored, without escaping.
+  // Unlike JSP, a setting that is not set writes nothing. The destination
+  // is escaped for its string literal.
   void writeCreateObjectModel() {
     out_.append(u"\r\nfunction vxPage___CreateObjectModel() {\r\n");
     if (const std::optional<std::u16string> destination = readDestination(*page_.body)) {
-      out_.format(u"\tthis.destination = \"%s\";\r\n", *destination);
+      out_.format(u"\tthis.destination = \"%s\";\r\n", escapeStringLiteral(*destination));
     }
     if (readErrorsInAlert(*page_.body)) out_.append(u"\tthis.showErrorsInAlert = true;\r\n");
     switch (readErrorsOnPage(*page_.body)) {

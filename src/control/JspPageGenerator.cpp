@@ -69,8 +69,10 @@ class JspPageGenerator {
   void writeCreateObjectModel() {
     declaration_.append(u"\tpublic void __CreateObjectModel() {\r\n");
     if (const std::optional<std::u16string> destination = readDestination(*page_.body)) {
+      // Escaped for the string literal, then its characters beyond ASCII by
+      // the markup library's escapes.
       declaration_.format(u"\t\tSetDestination(\"%s\");\r\n",
-                          escapeMbcsValueOnlyDigit(escapeUnicodeValue(*destination)));
+                          escapeMbcsValueOnlyDigit(escapeUnicodeValue(escapeStringLiteral(*destination))));
     }
     declaration_.append(readErrorsInAlert(*page_.body) ? u"\t\tshowErrorsInAlert = true;\r\n"
                                                        : u"\t\tshowErrorsInAlert = false;\r\n");

@@ -214,7 +214,7 @@ HRESULT CVXServerPageCtrl::Read(const BStr& text) noexcept {
     lastReadPosition_ = 0;
     expectedTextLength_ = text.length();
     if (text.empty()) return S_OK;
-    ModelTextReader reader(text.view());
+    ModelTextReader reader(text.view(), RecordLayout::ObjectModel);
     reader.setTrace(readTrace_);
     // Record where the reader stopped also when a record raised an error.
     struct KeepPosition {

@@ -28,7 +28,10 @@ constexpr ByTarget kDisabledSuffix{u".GetDisabledAttribute()\" -->", u".getDisab
 constexpr ByTarget kCheckedSuffix{u".GetCheckedAttribute()\" -->", u".getCheckedAttribute() %>"};
 constexpr ByTarget kHrefSuffix{u".GetHREFAttribute()\" -->", u".GetHREFAttribute() %>"};
 constexpr ByTarget kImageSrcSuffix{u".GetValueAttribute()\" -->", u".getValueAsString() %>"};
-constexpr ByTarget kContentSuffix{u".value\" -->", u".value %>"};
+// JSP shows the content escaped for HTML text: posted text such as
+// "</textarea><script>" must not become markup for the next visitor. The
+// script server escapes what EVALUATE writes on its own.
+constexpr ByTarget kContentSuffix{u".value\" -->", u".getValueAsHtml() %>"};
 
 // Expressions with an argument: prefix + name + open + argument + close.
 constexpr ByTarget kRadioCheckedOpen{u".GetCheckedAttribute(", u".getCheckedAttribute("};
@@ -40,12 +43,30 @@ constexpr ByTarget kSelectedOpen{u".GetSelectedAttribute('", u".getSelectedAttri
 constexpr ByTarget kSelectedClose{u"')\" -->", u"\") %>"};
 
 // An OPTION's or radio button's VALUE as it stands between the quotes of the
-// expression's argument. In JSP the argument is a Java string literal, so a
-// double quote, a backslash or a line break in the value is escaped (else the
-// page does not compile, or "C:\temp" silently holds a tab); the server
-// JavaScript directive keeps the value as written.
+// expression's argument, escaped so that it stays one string literal whatever
+// it holds. In JSP the argument is a Java string literal (a double quote, a
+// backslash or a line break would break the page's class, or "C:\temp" would
+// silently hold a tab). In server JavaScript it is a JavaScript literal
+// between apostrophes, inside the directive's EXPR="..." inside an HTML
+// comment: besides the literal's own escapes, a double quote would end the
+// directive's attribute and "-->" the directive itself, so both are written
+// as hexadecimal escapes, which mean the same to JavaScript.
 std::u16string quotedArgumentValue(ScriptTarget target, std::u16string_view value) {
-  return target == ScriptTarget::Jsp ? escapeStringLiteral(value) : std::u16string(value);
+  if (target == ScriptTarget::Jsp) return escapeStringLiteral(value);
+  std::u16string out;
+  out.reserve(value.size());
+  for (const char16_t c : value) {
+    switch (c) {
+      case u'\\': out += u"\\\\"; break;
+      case u'\'': out += u"\\'"; break;
+      case u'\n': out += u"\\n"; break;
+      case u'\r': out += u"\\r"; break;
+      case u'"': out += u"\\x22"; break;
+      case u'>': out += u"\\x3E"; break;
+      default: out += c; break;
+    }
+  }
+  return out;
 }
 
 // Attributes that only the design-time page and the generator read. Server

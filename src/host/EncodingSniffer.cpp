@@ -84,7 +84,7 @@ class MetaPrescan {
       if (attribute.name == "http-equiv") {
         if (attribute.value == "content-type") gotPragma = true;
       } else if (attribute.name == "content") {
-        const std::optional<TextEncoding> found = encodingFromContent(attribute.value);
+        const std::optional<TextEncoding> found = encodingFromMetaContent(attribute.value);
         if (found && !charset) {
           charset = found;
           needPragma = true;
@@ -95,9 +95,7 @@ class MetaPrescan {
       }
     }
     if (atEnd() || !needPragma || (*needPragma && !gotPragma) || !charset) return std::nullopt;
-    if (*charset == TextEncoding::Utf16Le || *charset == TextEncoding::Utf16Be) return TextEncoding::Utf8;
-    if (*charset == TextEncoding::XUserDefined) return TextEncoding::Windows1252;
-    return charset;
+    return encodingToReadDeclared(*charset);
   }
 
   // The standard's "get an attribute": false when the tag ends ('>') or the
@@ -149,30 +147,6 @@ class MetaPrescan {
     return false;
   }
 
-  // The standard's "extract a character encoding from a meta element".
-  static std::optional<TextEncoding> encodingFromContent(std::string_view content) {
-    std::size_t position = 0;
-    for (;;) {
-      const std::size_t found = content.find("charset", position);
-      if (found == std::string_view::npos) return std::nullopt;
-      position = found + 7;
-      while (position < content.size() && isSpace(static_cast<unsigned char>(content[position]))) ++position;
-      if (position >= content.size() || content[position] != '=') continue;
-      ++position;
-      while (position < content.size() && isSpace(static_cast<unsigned char>(content[position]))) ++position;
-      if (position >= content.size()) return std::nullopt;
-      const char c = content[position];
-      if (c == '"' || c == '\'') {
-        const std::size_t close = content.find(c, position + 1);
-        if (close == std::string_view::npos) return std::nullopt;
-        return encodingForLabel(content.substr(position + 1, close - position - 1));
-      }
-      std::size_t end = position;
-      while (end < content.size() && !isSpace(static_cast<unsigned char>(content[end])) && content[end] != ';') ++end;
-      return encodingForLabel(content.substr(position, end - position));
-    }
-  }
-
   std::string_view bytes_;
   std::size_t position_ = 0;
 };
@@ -205,6 +179,36 @@ std::optional<SniffedEncoding> byteOrderMarkEncoding(std::string_view bytes) noe
 }
 
 std::optional<TextEncoding> prescanForMetaCharset(std::string_view bytes) { return MetaPrescan(bytes).run(); }
+
+std::optional<TextEncoding> encodingFromMetaContent(std::string_view content) {
+  std::size_t position = 0;
+  for (;;) {
+    const std::size_t found = content.find("charset", position);
+    if (found == std::string_view::npos) return std::nullopt;
+    position = found + 7;
+    while (position < content.size() && isSpace(static_cast<unsigned char>(content[position]))) ++position;
+    if (position >= content.size() || content[position] != '=') continue;
+    ++position;
+    while (position < content.size() && isSpace(static_cast<unsigned char>(content[position]))) ++position;
+    if (position >= content.size()) return std::nullopt;
+    const char c = content[position];
+    if (c == '"' || c == '\'') {
+      const std::size_t close = content.find(c, position + 1);
+      if (close == std::string_view::npos) return std::nullopt;
+      return encodingForLabel(content.substr(position + 1, close - position - 1));
+    }
+    std::size_t end = position;
+    while (end < content.size() && !isSpace(static_cast<unsigned char>(content[end])) && content[end] != ';') ++end;
+    return encodingForLabel(content.substr(position, end - position));
+  }
+}
+
+
+TextEncoding encodingToReadDeclared(TextEncoding declared) noexcept {
+  if (declared == TextEncoding::Utf16Le || declared == TextEncoding::Utf16Be) return TextEncoding::Utf8;
+  if (declared == TextEncoding::XUserDefined) return TextEncoding::Windows1252;
+  return declared;
+}
 
 bool isValidUtf8(std::string_view bytes) noexcept {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());

@@ -37,6 +37,14 @@ std::optional<SniffedEncoding> byteOrderMarkEncoding(std::string_view bytes) noe
 // knows. A UTF-16 label reads as UTF-8 (a page whose markup could be read
 // byte by byte is not UTF-16), x-user-defined as windows-1252.
 std::optional<TextEncoding> prescanForMetaCharset(std::string_view bytes);
+// The standard's "extract a character encoding from a meta element" from a
+// content attribute's value ("text/html; charset=..."); nullopt when it names
+// none that the standard knows.
+std::optional<TextEncoding> encodingFromMetaContent(std::string_view content);
+// The encoding a page that declares `declared` is read in: UTF-8 for a UTF-16
+// label (its markup could be read byte by byte), windows-1252 for
+// x-user-defined, else the declared one.
+TextEncoding encodingToReadDeclared(TextEncoding declared) noexcept;
 bool isValidUtf8(std::string_view bytes) noexcept;
 TextEncoding guessEncoding(std::string_view bytes);
 

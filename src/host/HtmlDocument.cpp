@@ -225,6 +225,22 @@ HtmlDocument& HtmlDocument::operator=(HtmlDocument&&) noexcept = default;
 
 HtmlParseResult HtmlDocument::load(std::unique_ptr<const PageBytes> page, TextEncoding encoding,
                                    std::size_t byteOrderMarkLength) {
+  return loadKeepingRefused(page, encoding, byteOrderMarkLength);
+}
+
+HtmlParseResult HtmlDocument::reload(TextEncoding encoding) {
+  std::unique_ptr<const PageBytes> page = std::move(store_->page);
+  if (!page) return HtmlParseResult{};
+  const std::size_t byteOrderMarkLength = store_->byteOrderMarkLength;
+  const TextEncoding before = store_->encoding;
+  const HtmlParseResult result = loadKeepingRefused(page, encoding, byteOrderMarkLength);
+  // Refused in the new encoding: the page as it was read before, which loaded then.
+  if (result.status != HtmlParseStatus::Ok) loadKeepingRefused(page, before, byteOrderMarkLength);
+  return result;
+}
+
+HtmlParseResult HtmlDocument::loadKeepingRefused(std::unique_ptr<const PageBytes>& page, TextEncoding encoding,
+                                                 std::size_t byteOrderMarkLength) {
   HtmlNodeStore& store = *store_;
   store.reset();
   const std::string_view bytes = page->bytes();

@@ -146,6 +146,12 @@ class HtmlDocument {
                        std::size_t byteOrderMarkLength = 0);
   // The same for a page held in a string, without a byte order mark.
   HtmlParseResult load(std::string page, TextEncoding encoding = TextEncoding::Utf8);
+  // Parses the page it holds again, read in `encoding` (the byte order mark
+  // as before); edits are dropped and handles invalidated. When the page is
+  // refused in that encoding (as load refuses it), it is parsed in the
+  // encoding it had and the refusal is answered. A document without a page
+  // stays empty.
+  HtmlParseResult reload(TextEncoding encoding);
 
   HtmlNode root() const noexcept;
   // The page's encoding, and the encoding of the texts the tree hands out and takes.
@@ -177,6 +183,10 @@ class HtmlDocument {
   std::size_t memoryUsed() const noexcept;
 
  private:
+  // load, but a page that is refused stays with the caller.
+  HtmlParseResult loadKeepingRefused(std::unique_ptr<const PageBytes>& page, TextEncoding encoding,
+                                     std::size_t byteOrderMarkLength);
+
   std::unique_ptr<HtmlNodeStore> store_;
 };
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-
+#include "host/HtmlAttributeValues.h"
 #include "platform/ErrorInfo.h"
 
 namespace vx {
@@ -23,10 +23,13 @@ std::optional<std::u16string> optionalText(const BStr& value) {
   return value.isNull() ? std::nullopt : std::optional<std::u16string>(value.str());
 }
 
-// Sets an attribute of a tree node from the services' texts; nullopt makes it bare.
+// Sets an attribute of a tree node from the services' texts; nullopt makes it
+// bare. The value is written encoded for its double quotes, so that it reads
+// back as given.
 bool setTreeAttribute(PageDocument& document, HtmlNode node, std::u16string_view name,
                       const std::optional<std::u16string>& value) {
-  const std::optional<std::string> encoded = value ? std::optional<std::string>(document.encode(*value)) : std::nullopt;
+  const std::optional<std::string> encoded =
+      value ? std::optional<std::string>(document.encode(encodeAttributeValue(*value))) : std::nullopt;
   return node.setAttribute(document.encode(name), encoded ? std::optional<std::string_view>(*encoded) : std::nullopt);
 }
 
@@ -81,7 +84,7 @@ HRESULT CPageElement::GetTagName(BStr* tagName) noexcept {
 std::optional<std::u16string> CPageElement::attribute(std::u16string_view name) const {
   if (document_) {
     const std::optional<std::string_view> value = node_.attribute(document_->encode(name));
-    return value ? std::optional<std::u16string>(document_->decode(*value)) : std::nullopt;
+    return value ? std::optional<std::u16string>(decodeAttributeValue(document_->decode(*value))) : std::nullopt;
   }
   for (const auto& [attributeName, value] : detached_.attributes) {
     if (sameName(attributeName, name)) return value.value_or(std::u16string());

@@ -10,8 +10,11 @@
 // E_INVALIDARG and change nothing. Attribute names compare without regard to
 // ASCII case; the first of duplicate attributes counts; RemoveAttribute
 // removes every one of the name and answers S_OK whether or not one was there.
-// Texts and values are passed through verbatim (no entity escaping), decoded
-// from the page's encoding and encoded into it (PageDocument).
+// Texts are passed through verbatim (no entity escaping), decoded from the
+// page's encoding and encoded into it (PageDocument). Attribute values are
+// read as a browser reads them, their character references decoded, and a
+// value that is set is written encoded so that it reads back as given
+// (HtmlAttributeValues.h); attributes nobody set keep their bytes.
 
 #include <memory>
 #include <optional>

@@ -70,7 +70,7 @@ HRESULT CLinkArgCollection::Read(const BStr& value) noexcept {
     CServerPageObjectsCollection::removeAll();
     lastReadPosition_ = 0;
     if (value.empty()) return S_OK;
-    ModelTextReader reader(value.view());
+    ModelTextReader reader(value.view(), RecordLayout::LinkArguments);
     // Record where the reader stopped also when a record raised an error.
     struct KeepPosition {
       const ModelTextReader& reader;

@@ -52,7 +52,9 @@ constexpr std::array kJspRedirectValues = {
     BindingPiece{binding::kPageParameter, u"vxPage.%s"},
     BindingPiece{binding::kVariable, u"vxPage.%s"},
     BindingPiece{binding::kSessionVariable, u"vxPage.%s"},
-    BindingPiece{binding::kControl, u"vxPage.%s.getValueAsString()"},
+    // The control's own value, not getValueAsString(): that one is escaped for
+    // the attribute it stands in, and the redirect's query escapes the value itself.
+    BindingPiece{binding::kControl, u"vxPage.%s.value"},
     // The same page member as "Variable".
     BindingPiece{binding::kPageVariable, u"vxPage.%s"},
     // Any Java expression, made a text as the other kinds' values are.

@@ -43,33 +43,28 @@ HRESULT ModelTextReader::quotedText(std::u16string& target) {
   skipWhiteSpace();
   target.clear();
   if (pos_ >= text_.size() || text_[pos_] != u'\'') return E_FAIL;
-  // Most fields hold no tilde escape: take them in one piece.
+  while (nextEscaped_ < escapedFields_.size() && escapedFields_[nextEscaped_] < pos_) ++nextEscaped_;
+  const bool escaped = nextEscaped_ < escapedFields_.size() && escapedFields_[nextEscaped_] == pos_;
   const std::size_t first = pos_ + 1;
-  std::size_t p = first;
-  while (p < text_.size() && text_[p] != u'\'' && text_[p] != u'~') ++p;
-  if (p < text_.size() && text_[p] == u'\'') {
-    target.assign(text_, first, p - first);
-    pos_ = p + 1;
+  if (!escaped) {
+    const std::size_t close = text_.find(u'\'', first);
+    // No closing apostrophe: the position stays at the opening one, where the bad field starts.
+    if (close == std::u16string::npos) return E_FAIL;
+    target.assign(text_, first, close - first);
+    pos_ = close + 1;
     return S_OK;
   }
-  target.assign(text_, first, p - first);
-  while (p < text_.size()) {
+  // The plan chose this reading because it has its closing apostrophe.
+  ++nextEscaped_;
+  for (std::size_t p = first; p < text_.size(); ++p) {
     const char16_t c = text_[p];
     if (c == u'\'') {
       pos_ = p + 1;
       return S_OK;
     }
-    // The writer puts a tilde before an apostrophe or a tilde when a field
-    // could not be read back otherwise; undo that here.
-    if (c == u'~' && p + 1 < text_.size() && (text_[p + 1] == u'\'' || text_[p + 1] == u'~')) {
-      target.push_back(text_[p + 1]);
-      p += 2;
-      continue;
-    }
-    target.push_back(c);
-    ++p;
+    if (c == u'~' && p + 1 < text_.size()) ++p;
+    target.push_back(text_[p]);
   }
-  // No closing apostrophe: the position stays at the opening one, where the bad field starts.
   return E_FAIL;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/QuotedFieldPlan.h"
 #include "platform/Status.h"
 
 namespace vx {
@@ -31,8 +32,10 @@ struct ModelTextTrace {
 
 class ModelTextReader {
  public:
-  // Reads a copy of `text`.
-  explicit ModelTextReader(std::u16string_view text) : text_(text) {}
+  // Reads a copy of `text`, which holds records of `layout`: their shape
+  // decides how each quoted text is read (QuotedFieldPlan.h).
+  ModelTextReader(std::u16string_view text, RecordLayout layout)
+      : text_(text), escapedFields_(planEscapedFields(text_, layout)) {}
 
   std::size_t position() const noexcept { return pos_; }
   // Keeps what the reading meets in `trace` from now on (null: nothing).
@@ -44,9 +47,10 @@ class ModelTextReader {
   HRESULT keyword(std::u16string& keyword);
   HRESULT requireOpen() noexcept { return require(u'('); }
   HRESULT requireClose() noexcept { return require(u')'); }
-  // A quoted field: an apostrophe, the characters, an apostrophe. Inside,
-  // "~'" stands for an apostrophe and "~~" for a tilde; any other tilde stands
-  // for itself. `target` is emptied first.
+  // A quoted field: an apostrophe, the characters, an apostrophe. A field
+  // that the writer escaped (it holds an apostrophe) is read with "~'" as an
+  // apostrophe and "~~" as a tilde; any other field as it stands, tildes
+  // included. `target` is emptied first.
   HRESULT quotedText(std::u16string& target);
   // A quoted code mapped to its stored value; on failure `target` is unchanged.
   HRESULT lifetimeCode(std::u16string& target);
@@ -63,6 +67,10 @@ class ModelTextReader {
                std::u16string_view (*codeFor)(std::u16string_view) noexcept);
 
   std::u16string text_;
+  // The opening apostrophes of the fields read with their escapes undone, and
+  // the first of them not yet reached.
+  std::vector<std::size_t> escapedFields_;
+  std::size_t nextEscaped_ = 0;
   std::size_t pos_ = 0;
   ModelTextTrace* trace_ = nullptr;
 };

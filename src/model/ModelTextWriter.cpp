@@ -5,8 +5,15 @@
 namespace vx {
 namespace {
 
-void removeDoubleQuotes(std::u16string& field) {
-  if (field.find(u'"') == std::u16string::npos) return;
+// Only a field that holds an apostrophe is written with tilde escapes (before
+// each apostrophe and each tilde); any other field is written as it stands,
+// tildes included. The reader tells the two apart by the shape of the records
+// (QuotedFieldPlan.h).
+bool needsEscapes(const std::u16string& field) { return field.find(u'\'') != std::u16string::npos; }
+
+}  // namespace
+
+std::u16string withoutDoubleQuotes(std::u16string_view field) {
   std::u16string rebuilt;
   rebuilt.reserve(field.size());
   for (std::size_t i = 0; i < field.size(); ++i) {
@@ -19,21 +26,11 @@ void removeDoubleQuotes(std::u16string& field) {
       rebuilt.push_back(c);
     }
   }
-  field = std::move(rebuilt);
+  return rebuilt;
 }
-
-// A field is written with tilde escapes only when the reader could not read it
-// back otherwise: when it holds an apostrophe, two tildes in a row, or ends
-// with a tilde. Any other field is written unchanged, as older texts were.
-bool needsEscapes(const std::u16string& field) {
-  return field.find(u'\'') != std::u16string::npos || field.find(u"~~") != std::u16string::npos ||
-         (!field.empty() && field.back() == u'~');
-}
-
-}  // namespace
 
 void writeQuotedField(TextBuilder& out, std::u16string& field) {
-  removeDoubleQuotes(field);
+  if (field.find(u'"') != std::u16string::npos) field = withoutDoubleQuotes(field);
   out.append(u'\'');
   if (needsEscapes(field)) {
     for (char16_t c : field) {

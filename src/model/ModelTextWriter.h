@@ -1,6 +1,7 @@
 #pragma once
 // Writing fields of the object model text (and of the link argument text).
 #include <string>
+#include <string_view>
 
 #include "platform/TextBuilder.h"
 
@@ -11,5 +12,9 @@ namespace vx {
 // inside double-quoted attributes), except the byte after a double-byte lead
 // byte of the system code page.
 void writeQuotedField(TextBuilder& out, std::u16string& field);
+
+// The field as writing leaves it: without its double quotes, except the
+// character after a double-byte lead byte of the system code page.
+std::u16string withoutDoubleQuotes(std::u16string_view field);
 
 }  // namespace vx

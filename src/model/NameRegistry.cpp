@@ -38,7 +38,11 @@ bool NameRegistry::isFree(std::u16string_view name) const noexcept { return find
 
 bool NameRegistry::enter(std::u16string_view name) {
   const std::uint32_t hash = hashOf(name);
-  if (find(name, hash) != kNotFound) return false;
+  if (find(name, hash) != kNotFound) {
+    auto [extra, added] = extraBearers_.try_emplace(std::u16string(name), 0);
+    ++extra->second;
+    return false;
+  }
   growForOneMore(kLengthChars + name.size());
   const std::size_t needed = chars_.size() + kLengthChars + name.size();
   // Room for the characters comes first (growing geometrically): if that
@@ -115,6 +119,13 @@ void NameRegistry::takeOut(std::u16string_view name) noexcept {
   if (live_ == 0) return;  // e.g. a model cleared at once, whose objects are now let go
   const std::size_t found = find(name, hashOf(name));
   if (found == kNotFound) return;
+  if (!extraBearers_.empty()) {
+    const auto extra = extraBearers_.find(name);  // no allocation: removal cannot fail
+    if (extra != extraBearers_.end()) {
+      if (--extra->second == 0) extraBearers_.erase(extra);
+      return;
+    }
+  }
   Slot& slot = slots_[found];
   deadChars_ += kLengthChars + lengthAt(slot.offset);
   slot.offset = kRemoved;
@@ -156,6 +167,7 @@ std::u16string NameRegistry::numberedName(std::u16string_view prefix) {
 
 void NameRegistry::clear() noexcept {
   resetStorage();
+  extraBearers_.clear();
   firstMaybeFree_.clear();
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The page-wide set of object names in use. Names compare exactly
 // (case-sensitive). Owned by the server page control; the collections reach it
-// through their owner.
+// through their owner. A read model may hold two objects of one name (and
+// writing it may make two names one, by removing double quotes): the registry
+// counts the objects that bear a name, and the name stays in use until the
+// last of them lets it go.
 //
 // A page may hold a hundred thousand objects, and every add, read and removal
 // asks the registry, so it is laid out for that: the names sit back to back in
@@ -22,10 +25,11 @@ namespace vx {
 class NameRegistry {
  public:
   bool isFree(std::u16string_view name) const noexcept;
-  // Enters the name when it is free and answers whether it did.
+  // Counts one more object bearing the name; answers whether the name was free.
   bool enter(std::u16string_view name);
-  // Removes the name if it is there. Never allocates, so it cannot fail: it
-  // runs while objects are destroyed.
+  // Counts one object fewer bearing the name (if any does); the name is free
+  // again when none is left. Never allocates, so it cannot fail: it runs while
+  // objects are destroyed.
   void takeOut(std::u16string_view name) noexcept;
   // The first of prefix_0, prefix_1, ... that is free. Not entered.
   std::u16string numberedName(std::u16string_view prefix);
@@ -33,6 +37,7 @@ class NameRegistry {
   // Starts loading the memory that entering or looking up this name will
   // touch, so that work done in between hides the wait. Changes nothing.
   void prefetch(std::u16string_view name) const noexcept;
+  // The names in use (a name borne by several objects counts once).
   std::size_t size() const noexcept { return live_; }
 
  private:
@@ -68,17 +73,20 @@ class NameRegistry {
   std::size_t removed_ = 0;    // slots marked kRemoved
   std::size_t deadChars_ = 0;  // characters (lengths included) of removed names still in chars_
 
-  // Hashes texts and views alike, so that the prefix marks are found without a copy.
-  struct PrefixHash {
+  // Hashes texts and views alike, so that names and prefixes are found without a copy.
+  struct TextHash {
     using is_transparent = void;
     std::size_t operator()(std::u16string_view name) const noexcept {
       return std::hash<std::u16string_view>{}(name);
     }
   };
+  // Names borne by more than one object: how many bear it beyond the first.
+  // Rare, so kept aside from the table.
+  std::unordered_map<std::u16string, std::size_t, TextHash, std::equal_to<>> extraBearers_;
   // For each prefix asked for, a number below which every numbered name is
   // known to be in use, so that adding many unnamed objects stays linear.
   // Taking out a numbered name lowers its prefix's mark again.
-  std::unordered_map<std::u16string, unsigned long long, PrefixHash, std::equal_to<>> firstMaybeFree_;
+  std::unordered_map<std::u16string, unsigned long long, TextHash, std::equal_to<>> firstMaybeFree_;
 };
 
 }  // namespace vx

@@ -80,42 +80,50 @@ HRESULT updatePropertyPageClass(RegistryKeys& keys, const ModuleClass& cls, cons
   return out.status();
 }
 
-HRESULT registerModule(const RegistrationTarget& target, std::span<const ModuleClass> classes) noexcept {
-  const HRESULT library = updateRegistry(target.registry, [&](RegistryKeys& keys) {
-    // The type library is carried by the module file itself.
-    KeyWriter out{keys};
+namespace {
+
+// Writes or removes the type library's keys and every class's keys in one
+// locked update of the registry, so that no reader and no registration at the
+// same time ever sees one part without the other. When any part fails, the
+// file stays as it was: SELFREG_E_CLASS when a class's keys failed,
+// SELFREG_E_TYPELIB for the type library's keys or the registry file itself.
+HRESULT updateModule(const RegistrationTarget& target, std::span<const ModuleClass> classes, bool registering) {
+  bool classFailed = false;  // told apart from the type library's failure, to name what failed
+  const HRESULT hr = updateRegistry(target.registry, [&](RegistryKeys& keys) {
     const std::string key = typeLibraryKey();
-    out.set(key, "@", ascii(typeLibrary().helpString));
-    out.set(key + "\\0\\linux", "@", target.modulePath);
-    out.set(key + "\\FLAGS", "@", "0");
-    return out.status();
-  });
-  if (failed(library)) return SELFREG_E_TYPELIB;
-  const HRESULT registered = updateRegistry(target.registry, [&](RegistryKeys& keys) {
+    if (registering) {
+      // The type library is carried by the module file itself.
+      KeyWriter out{keys};
+      out.set(key, "@", ascii(typeLibrary().helpString));
+      out.set(key + "\\0\\linux", "@", target.modulePath);
+      out.set(key + "\\FLAGS", "@", "0");
+      if (const HRESULT library = out.status(); failed(library)) return library;
+    } else {
+      keys.removeTree(key);
+      // The library's own key goes with its last version.
+      const std::string libraryKey = "TypeLib\\" + typeLibrary().libid.toString();
+      if (!keys.hasSubkeys(libraryKey)) keys.removeTree(libraryKey);
+    }
     for (const ModuleClass& cls : classes) {
-      if (const HRESULT hr = cls.updateRegistry(keys, cls, target, true); failed(hr)) return hr;
+      if (const HRESULT failure = cls.updateRegistry(keys, cls, target, registering); failed(failure)) {
+        classFailed = true;
+        return failure;
+      }
     }
     return S_OK;
   });
-  return failed(registered) ? SELFREG_E_CLASS : S_OK;
+  if (succeeded(hr)) return S_OK;
+  return classFailed ? SELFREG_E_CLASS : SELFREG_E_TYPELIB;
+}
+
+}  // namespace
+
+HRESULT registerModule(const RegistrationTarget& target, std::span<const ModuleClass> classes) noexcept {
+  return updateModule(target, classes, true);
 }
 
 HRESULT unregisterModule(const RegistrationTarget& target, std::span<const ModuleClass> classes) noexcept {
-  const HRESULT library = updateRegistry(target.registry, [&](RegistryKeys& keys) {
-    keys.removeTree(typeLibraryKey());
-    // The library's own key goes with its last version.
-    const std::string libraryKey = "TypeLib\\" + typeLibrary().libid.toString();
-    if (!keys.hasSubkeys(libraryKey)) keys.removeTree(libraryKey);
-    return S_OK;
-  });
-  if (failed(library)) return SELFREG_E_TYPELIB;
-  const HRESULT removed = updateRegistry(target.registry, [&](RegistryKeys& keys) {
-    for (const ModuleClass& cls : classes) {
-      if (const HRESULT hr = cls.updateRegistry(keys, cls, target, false); failed(hr)) return hr;
-    }
-    return S_OK;
-  });
-  return failed(removed) ? SELFREG_E_CLASS : S_OK;
+  return updateModule(target, classes, false);
 }
 
 bool thisModuleTarget(RegistrationTarget* out) {

@@ -1,7 +1,7 @@
 #pragma once
 // What registering and unregistering the module write into and remove from
-// the registry (platform/Registry.h): the type library's keys, then each
-// class's keys. These are the bodies of DllRegisterServer and
+// the registry (platform/Registry.h): the type library's keys and each
+// class's keys, in one locked update of the file. These are the bodies of DllRegisterServer and
 // DllUnregisterServer, with the registry, the module's path and the class
 // list passed in.
 #include <span>
@@ -10,13 +10,15 @@
 
 namespace vx {
 
-// Registers the type library (SELFREG_E_TYPELIB when that fails, before any
-// class is registered), then every class (SELFREG_E_CLASS when that fails;
-// the classes are written together, so then none of them is).
+// Registers the type library and every class in one update of the registry:
+// a reader, or a registration at the same time, sees all of it or none.
+// SELFREG_E_TYPELIB when the type library's keys or the registry file fail,
+// SELFREG_E_CLASS when a class's keys fail; either way nothing is written.
 HRESULT registerModule(const RegistrationTarget& target, std::span<const ModuleClass> classes) noexcept;
 
-// Removes the type library's version key (SELFREG_E_TYPELIB on failure), then
-// every class's keys (SELFREG_E_CLASS on failure). Other keys stay untouched.
+// Removes the type library's version key and every class's keys in one update
+// of the registry, with the same statuses; on failure nothing is removed.
+// Other keys stay untouched.
 HRESULT unregisterModule(const RegistrationTarget& target, std::span<const ModuleClass> classes) noexcept;
 
 // Class registrations (ModuleClass::updateRegistry).

@@ -214,9 +214,12 @@ class Implements : public Interfaces..., private LiveObjects {
     *out = found;
     return S_OK;
   }
-  std::uint32_t AddRef() noexcept override { return ++refs_; }
+  // The count is atomic: a client may hold objects of one family on several
+  // threads (the Python client calls without its interpreter lock), and
+  // copies of a reference may be made and dropped on any of them.
+  std::uint32_t AddRef() noexcept override { return refs_.fetch_add(1, std::memory_order_relaxed) + 1; }
   std::uint32_t Release() noexcept override {
-    const std::uint32_t left = --refs_;
+    const std::uint32_t left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
     if (left == 0) delete this;
     return left;
   }
@@ -225,7 +228,7 @@ class Implements : public Interfaces..., private LiveObjects {
   IUnknown* identity() noexcept {
     return static_cast<typename detail::FirstOf<Interfaces...>::type*>(this);
   }
-  std::uint32_t refCount() const noexcept { return refs_; }
+  std::uint32_t refCount() const noexcept { return refs_.load(std::memory_order_relaxed); }
 
  protected:
   // Derived is complete here: constructors are instantiated where Derived's
@@ -238,7 +241,7 @@ class Implements : public Interfaces..., private LiveObjects {
   }
 
  private:
-  std::uint32_t refs_ = 1;  // the reference handed out by make<T>()
+  std::atomic<std::uint32_t> refs_{1};  // the reference handed out by make<T>()
   const bool holdsModuleLock_;
 };
 

@@ -2,6 +2,7 @@
 // expected report beside it), the report's forms and exit codes, and no error
 // on the pages that are meant to compile.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -41,6 +42,10 @@ TEST(Check, FindingsOnFixtures) {
       {"links.html", {}, 0},
       {"tabula-create.html", {}, 1},
       {"tabula-create.html", {"--target", "js"}, 0},  // server JavaScript needs no factory to compile
+      {"click-scripts.html", {}, 0},
+      {"click-scripts.html", {"--target", "js"}, 0},  // the click script is a function of its own there
+      {"untyped.html", {}, 1},
+      {"untyped.html", {"--target", "js"}, 0},  // server JavaScript declares no types
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.page);
@@ -93,6 +98,29 @@ TEST(Check, ColumnsCountCharactersInThePagesEncoding) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out.rfind(std::string(name) + ":2:9: warning: ", 0), 0u) << r.out;
   }
+}
+
+TEST(Check, ControlCharactersInNamesAreEscapedInTheOneLineForm) {
+  // A NUL and a line break inside control names: each finding stays one line,
+  // the characters written as \xNN; JSON carries them as they are.
+  using namespace std::string_literals;
+  ScratchDir scratch;
+  std::ofstream(scratch.path() / "page.html", std::ios::binary)
+      << "<html><body><input VXSERVERSCRIPTABLE name=\"a\0b\">\n"
+         "<input VXSERVERSCRIPTABLE name=\"c\nd\"></body></html>"s;
+  const RunResult r = runVxsp({"check", "--target", "jsp", "page.html"}, scratch.path());
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;
+  EXPECT_TRUE(std::none_of(r.out.begin(), r.out.end(),
+                           [](char c) { return c != '\n' && static_cast<unsigned char>(c) < 0x20; }))
+      << r.out;
+  EXPECT_NE(r.out.find("control 'c\\x0Ad' cannot name"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("page.html:1:13: error: the name of control 'a"), std::string::npos) << r.out;
+
+  const RunResult json = runVxsp({"check", "--json", "--target", "jsp", "page.html"}, scratch.path());
+  const auto findings = nlohmann::json::parse(json.out);
+  ASSERT_EQ(findings.size(), 2u);
+  EXPECT_NE(findings[1].at("message").get<std::string>().find("control 'c\nd'"), std::string::npos);
 }
 
 TEST(Check, JsonHoldsTheSameFindings) {

@@ -81,7 +81,7 @@ TEST(CliEncodings, BuildWritesTheJspPageInThePagesEncodingAndDeclaresIt) {
   for (const EncodedPage& page : kPages) {
     SCOPED_TRACE(page.file);
     const fs::path out = scratch.path() / (page.file + ".jsp");
-    const RunResult r = runVxsp({"build", "--target", "jsp", "--import", "vxstub", "-o", out.string(), pagePath(page.file)});
+    const RunResult r = runVxsp({"build", "--target", "jsp", "-o", out.string(), pagePath(page.file)});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::string bytes = readFile(out);
     const vx::TextEncoding encoding = encodingOf(page);
@@ -155,6 +155,23 @@ TEST(CliEncodings, GuessesOptionsAndBadEncodingsAreReported) {
     EXPECT_FALSE(fs::exists(out));
     EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()), 1);
   }
+}
+
+// A META behind a comment longer than the prescan reads: the page was taken
+// for UTF-8 (or guessed), and is read again in the encoding it names.
+TEST(CliEncodings, ALateMetaChangesTheEncoding) {
+  ScratchDir scratch;
+  const fs::path page = scratch.path() / "late.html";
+  const std::string bytes = "<!--" + std::string(1500, '-') + "-->\n<meta charset=\"iso-8859-2\">\n<p>\xA3\xF3" "d\xBC</p>\n";
+  std::ofstream(page, std::ios::binary) << bytes;
+  const RunResult outline = runVxsp({"tree", page.string()});
+  EXPECT_EQ(outline.exitCode, 0) << outline.err;
+  EXPECT_TRUE(outline.out.starts_with("# encoding: ISO-8859-2 (meta)\n")) << outline.out;
+  EXPECT_NE(outline.out.find("\"Łódź\""), std::string::npos) << outline.out;
+  EXPECT_EQ(outline.err, "") << "no note of a guess";
+  const RunResult html = runVxsp({"tree", "--html", page.string()});
+  EXPECT_EQ(html.exitCode, 0) << html.err;
+  EXPECT_TRUE(html.out == bytes) << "not written back byte for byte";
 }
 
 TEST(CliEncodings, DebianDocumentationInLatin1RoundTrips) {

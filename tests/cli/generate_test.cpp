@@ -204,9 +204,9 @@ TEST(CliGenerate, UsageAndFileErrorsExitWithTwo) {
       {"generate", "--target", "js", "--json", "-o", "out", page},    // JSON goes to standard output
       {"generate", "--target", "js", generateData("missing.html")},   // page cannot be read
       {"generate", "--target", "js", "--model", generateData("missing.vxmodel"), page},
-      {"build", "--target", "js", "--import", "vxstub", page},        // import is JSP only
-      {"build", "--target", "jsp", "--import", "vx stub", page},      // not a package name
-      {"build", "--target", "jsp", "--import", "vxstub.", page},      // not a package name
+      {"build", "--target", "js", "--import", "mysite", page},        // import is JSP only
+      {"build", "--target", "jsp", "--import", "my site", page},      // not a package name
+      {"build", "--target", "jsp", "--import", "mysite.", page},      // not a package name
       {"build", "--target", "jsp", "-o", page, page},                 // would overwrite the page
       {"controls", "--target", "asp", page},                          // unknown target
       {"controls", generateData("missing.html")},                     // page cannot be read
@@ -226,7 +226,7 @@ TEST(CliBuild, WritesDeployablePagesMatchingGoldens) {
     std::vector<std::string> args;
     std::string golden;
   } cases[] = {
-      {{"--target", "jsp", "--import", "vxstub"}, "shop.built.jsp"},
+      {{"--target", "jsp"}, "shop.built.jsp"},  // imports the runtime's package
       {{"--target", "js"}, "shop.built.zhtml"},
   };
   for (const auto& c : cases) {

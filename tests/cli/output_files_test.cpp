@@ -128,6 +128,35 @@ TEST(CliOutput, ReadOnlyFilesAndTheCommandsOwnInputsAreRefused) {
   }
 }
 
+// A command whose input text does not read fails and leaves -o's file as it
+// was: what was read before the fault is not the model or the list.
+TEST(CliOutput, AFailedReadLeavesTheOutputAsItWas) {
+  ScratchDir scratch;
+  const fs::path out = scratch.path() / "out.txt";
+  const std::string model = std::string(VX_TEST_DATA_DIR) + "/cli/malformed.vxmodel";
+  const std::string links = std::string(VX_TEST_DATA_DIR) + "/links/malformed.vxlinks";
+  const struct {
+    std::vector<std::string> args;
+    std::string position;  // part of the message
+  } cases[] = {
+      {{"model", "-o", out.string(), model}, "malformed.vxmodel:2:5:"},
+      {{"model", "--json", "-o", out.string(), model}, "malformed.vxmodel:2:5:"},
+      {{"linkargs", "-o", out.string(), links}, "malformed.vxlinks:2:8:"},
+      {{"linkargs", "--json", "-o", out.string(), links}, "malformed.vxlinks:2:8:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    writeFile(out, "the user's file");
+    const RunResult r = runVxsp(c.args);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(c.position), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("'" + out.string() + "' is left as it was"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(readFile(out), "the user's file");
+    EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"out.txt"});
+  }
+}
+
 TEST(CliOutput, AStoppedRunLeavesNoTemporaryFile) {
   // The page comes through a FIFO that is never finished, so vxsp is still
   // reading, its output file opened, when it is told to stop.

@@ -224,6 +224,180 @@ TEST(SiteBuild, AStoppedRunLeavesOnlyWholePages) {
   }
 }
 
+const std::string kSimplePage = "<html><body><p>A page.</p></body></html>\n";
+
+// Sets a file's modification time `hours` from now (negative: in the past).
+void setModified(const fs::path& path, int hours) {
+  fs::last_write_time(path, fs::file_time_type::clock::now() + std::chrono::hours(hours));
+}
+
+TEST(SiteBuild, NeverWritesOutsideItsOutputFolder) {
+  // A symbolic link in the output folder in place of a page is replaced by the
+  // page; one in place of a folder fails the pages below it. Nothing outside
+  // changes, not even an old temporary file that looks like one of ours.
+  ScratchDir scratch;
+  const fs::path root = scratch.path() / "site";
+  for (const char* page : {"a.html", "sub/b.html", "sub/deeper/c.html"}) writeFile(root / page, kSimplePage);
+  const fs::path outside = scratch.path() / "outside";
+  writeFile(outside / "victim.jsp", "precious");
+  writeFile(outside / "dir" / ".b.jsp.tmpAbC123", "someone else's");
+  setModified(outside / "dir" / ".b.jsp.tmpAbC123", -1);
+  const std::map<std::string, std::string> outsideBefore = filesUnder(outside);
+  const fs::path out = scratch.path() / "out";
+  fs::create_directory(out);
+  fs::create_symlink("../outside/victim.jsp", out / "a.jsp");
+  fs::create_symlink("../outside/dir", out / "sub");
+
+  const RunResult r = runVxsp({"build", "--target", "jsp", "-o", out.string(), root.string()});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(filesUnder(outside), outsideBefore);
+  EXPECT_FALSE(fs::is_symlink(out / "a.jsp"));
+  EXPECT_NE(readFile(out / "a.jsp").find("<p>A page.</p>"), std::string::npos);
+  EXPECT_TRUE(fs::is_symlink(out / "sub"));
+  for (const char* page : {"sub/b", "sub/deeper/c"}) {
+    SCOPED_TRACE(page);
+    EXPECT_NE(r.err.find("vxsp: failed '" + (root / page).string() + ".html': cannot write '" +
+                         (out / page).string() + ".jsp': '" + (out / "sub").string() +
+                         "' is in the way: it is a symbolic link, which a site build does not write through\n"),
+              std::string::npos)
+        << r.err;
+  }
+  EXPECT_NE(r.err.find("built 1 of 3 pages (2 failed)"), std::string::npos) << r.err;
+}
+
+TEST(SiteBuild, AnUnreadableSubfolderIsNamedAndTheRestBuilt) {
+  ScratchDir scratch;
+  const fs::path root = scratch.path() / "site";
+  for (const char* page : {"a.html", "locked/b.html", "open/c.html"}) writeFile(root / page, kSimplePage);
+  fs::permissions(root / "locked", fs::perms::none);
+  const fs::path out = scratch.path() / "out";
+
+  const RunResult r = runVxspHeldToPermissions({"build", "--target", "js", "-o", out.string(), root.string()});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("vxsp: cannot read the folder '" + (root / "locked").string() +
+                       "': Permission denied; its pages were not built\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("vxsp: built 2 of 2 pages (1 folder not read) in "), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(out / "a.zhtml"));
+  EXPECT_TRUE(fs::exists(out / "open" / "c.zhtml"));
+
+  // The site folder itself unreadable: nothing to build, a usage error.
+  fs::permissions(root, fs::perms::none);
+  const RunResult none = runVxspHeldToPermissions({"build", "--target", "js", "-o", out.string(), root.string()});
+  EXPECT_EQ(none.exitCode, 2) << none.err;
+  EXPECT_NE(none.err.find("cannot read the site folder '" + root.string() + "'"), std::string::npos) << none.err;
+  fs::permissions(root, fs::perms::owner_all);
+  fs::permissions(root / "locked", fs::perms::owner_all);
+}
+
+TEST(SiteBuild, RemovesTheTemporaryFilesThatAKilledRunLeft) {
+  ScratchDir scratch;
+  const fs::path root = scratch.path() / "site";
+  for (const char* page : {"p1.html", "p2.html", "sub/p3.html"}) writeFile(root / page, kSimplePage);
+  const fs::path out = scratch.path() / "out";
+  // Left by a killed run: temporary files of this build's outputs, older than it.
+  const std::vector<fs::path> left = {out / ".p1.jsp.tmpAbC123", out / ".p2.jsp.tmpZZZZZZ",
+                                      out / "sub" / ".p3.jsp.tmp000000"};
+  // Not to be touched: newer than the run, not one of its outputs, not of the pattern.
+  const std::vector<fs::path> kept = {out / ".p1.jsp.tmpNeW111", out / ".notes.txt.tmpABCDEF",
+                                      out / ".p1.jsp.tmpAB", out / "p1.jsp.tmpABCDEF"};
+  for (const fs::path& file : left) writeFile(file, "complete page of a killed run");
+  for (const fs::path& file : kept) writeFile(file, "keep");
+  for (const fs::path& file : left) setModified(file, -1);
+  for (std::size_t i = 1; i < kept.size(); ++i) setModified(kept[i], -1);
+  setModified(kept[0], 1);
+
+  const RunResult r = runVxsp({"build", "--target", "jsp", "-o", out.string(), root.string()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("vxsp: note: removed 3 temporary files that an earlier run left in '" + out.string() + "'\n"),
+            std::string::npos)
+      << r.err;
+  for (const fs::path& file : left) EXPECT_FALSE(fs::exists(file)) << file;
+  for (const fs::path& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
+  const RunResult again = runVxsp({"build", "--target", "jsp", "-o", out.string(), root.string()});
+  EXPECT_EQ(again.err.find("removed"), std::string::npos) << again.err;
+
+  // The single-page form clears what a killed run of the same output left.
+  const fs::path single = scratch.path() / "single.jsp";
+  writeFile(scratch.path() / ".single.jsp.tmpQwErTy", "left");
+  setModified(scratch.path() / ".single.jsp.tmpQwErTy", -1);
+  const RunResult one = runVxsp({"build", "--target", "jsp", "-o", single.string(), (root / "p1.html").string()});
+  EXPECT_EQ(one.exitCode, 0) << one.err;
+  EXPECT_NE(one.err.find("note: removed 1 temporary file of '" + single.string() + "' that an earlier run left"),
+            std::string::npos)
+      << one.err;
+  EXPECT_FALSE(fs::exists(scratch.path() / ".single.jsp.tmpQwErTy"));
+}
+
+TEST(SiteBuild, AKilledRunLeavesNothingAfterTheNextOne) {
+  // Killed with SIGKILL while it builds large pages, a run cannot clean up;
+  // the next build of the same output removes what it left and says so.
+  ScratchDir scratch;
+  const fs::path root = scratch.path() / "site";
+  std::string body;
+  for (int i = 0; i < 4000; ++i) body += "<p>Paragraph " + std::to_string(i) + " of a long page.</p>\n";
+  constexpr int kPages = 120;
+  for (int i = 0; i < kPages; ++i) {
+    writeFile(root / ("p" + std::to_string(i) + ".html"), "<html><body>" + body + "</body></html>");
+  }
+  const fs::path out = scratch.path() / "out";
+  auto temporaries = [&out] {
+    std::size_t count = 0;
+    if (!fs::exists(out)) return count;
+    for (const auto& entry : fs::directory_iterator(out)) {
+      count += entry.path().filename().string().find(".tmp") != std::string::npos ? 1 : 0;
+    }
+    return count;
+  };
+  const int child = startVxsp({"build", "--target", "js", "-j", "2", "-o", out.string(), root.string()});
+  ASSERT_GT(child, 0);
+  for (int i = 0; i < 2000 && temporaries() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const std::size_t leftBehind = temporaries();
+
+  const RunResult r = runVxsp({"build", "--target", "js", "-o", out.string(), root.string()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(temporaries(), 0u);
+  EXPECT_EQ(filesUnder(out).size(), static_cast<std::size_t>(kPages));
+  if (leftBehind > 0) {
+    EXPECT_NE(r.err.find("note: removed " + std::to_string(leftBehind) + " temporary file"), std::string::npos)
+        << r.err;
+  }
+}
+
+TEST(SiteBuild, TheSummarySaysWhatWasSkippedAndKeepsNotesApart) {
+  ScratchDir scratch;
+  const fs::path root = scratch.path() / "site";
+  writeFile(root / "good.html", kSimplePage);
+  writeFile(root / "guessed.html", "<p>caf\xE9 cr\xE8me</p>");  // no encoding declared, not UTF-8, and no BODY
+  fs::create_symlink("missing.html", root / "broken.html");
+  fs::create_symlink("loop.html", root / "loop.html");
+  const fs::path out = scratch.path() / "out";
+
+  const RunResult r = runVxsp({"build", "--target", "jsp", "-o", out.string(), root.string()});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  const std::string guessed = "'" + (root / "guessed.html").string() + "'";
+  EXPECT_NE(r.err.find("vxsp: note: " + guessed + " declares no encoding"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("failed " + guessed + ": note:"), std::string::npos) << r.err;
+  std::size_t failedLines = 0;
+  for (std::size_t at = r.err.find("failed " + guessed); at != std::string::npos;
+       at = r.err.find("failed " + guessed, at + 1)) {
+    ++failedLines;
+  }
+  EXPECT_EQ(failedLines, 1u) << r.err;
+  EXPECT_NE(r.err.find("has no BODY element"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("vxsp: skipped '" + (root / "broken.html").string() + "': a symbolic link to nothing"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("vxsp: skipped '" + (root / "loop.html").string() + "': a loop of symbolic links\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("built 1 of 2 pages (1 failed)"), std::string::npos) << r.err;
+}
+
 TEST(SiteBuild, ProgressBarShowsCountsRateAndTimeLeft) {
   struct Row {
     std::size_t done, total;

@@ -151,10 +151,12 @@ TEST_F(PageGeneration, BodySettingsInBothTargets) {
       {"VXDESTINATION=''",
        {u"\t\tSetDestination(\"\");", u"\t\tshowErrorsInAlert = false;", u"\t\tshowErrorsOnPage = false;"},
        {u"\tthis.destination = \"\";"}},
-      // JSP escapes non-ASCII for the Java literal; server JavaScript copies it.
-      {"VXDESTINATION='a\"\xE2\x82\xAC'",
-       {u"\t\tSetDestination(\"a\"\\u20ac\");", u"\t\tshowErrorsInAlert = false;", u"\t\tshowErrorsOnPage = false;"},
-       {u"\tthis.destination = \"a\"\u20AC\";"}},
+      // Read as a browser reads it, then escaped for the string literal; JSP
+      // also escapes non-ASCII for the Java literal, server JavaScript copies it.
+      {"VXDESTINATION='a\"\\&lt;\xE2\x82\xAC'",
+       {u"\t\tSetDestination(\"a\\\"\\\\<\\u20ac\");", u"\t\tshowErrorsInAlert = false;",
+        u"\t\tshowErrorsOnPage = false;"},
+       {u"\tthis.destination = \"a\\\"\\\\<\u20AC\";"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.bodyAttributes);

@@ -32,7 +32,8 @@ TEST_F(TagRewriting, GoldenPagesOfBothTargets) {
       "select",    // options lose SELECTED; those with VALUE gain the expression
       "objects",   // A, static text becomes SPAN, Tabula and unknown OBJECT keep their tags, other tag
       "unnamed",   // no NAME or ID: only the marker goes; NAME present but empty is a name
-      "quoted-values",  // radio and OPTION values with quotes and backslashes: escaped in JSP's string literals only
+      "quoted-values",  // radio and OPTION values with quotes, backslashes, "-->" and references: decoded, then
+                        // escaped for each target's string literal (and for the EVALUATE directive)
   };
   for (const char* name : cases) {
     for (const ScriptTarget target : kTargets) {

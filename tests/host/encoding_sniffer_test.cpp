@@ -1,5 +1,6 @@
 // Finding a page's encoding: byte order mark, the user's choice, the meta
-// prescan, UTF-8, a guess.
+// prescan, UTF-8, a guess; and a META beyond the prescan that changes an
+// encoding that was only assumed.
 
 #include "host/EncodingSniffer.h"
 
@@ -7,6 +8,7 @@
 
 #include <string>
 
+#include "host/PageLoader.h"
 #include "PageTreeTestSupport.h"
 
 namespace vx {
@@ -130,6 +132,61 @@ TEST(EncodingSniffer, TellsUtf8FromLookAlikes) {
     SCOPED_TRACE(testing::visibleBytes(row.bytes));
     EXPECT_EQ(isValidUtf8(row.bytes), row.valid);
   }
+}
+
+// Pages whose META stands behind a comment longer than the prescan reads:
+// while the encoding is only assumed, the first META that names one decides,
+// and the page is read again in it.
+TEST(EncodingSniffer, LateMetaChangesAnAssumedEncoding) {
+  const std::string comment = "<!--" + std::string(1100, '-') + "-->";
+  const std::string latin2Text = "<p>\xB1\xE6</p>";  // a and c with ogonek and acute in ISO-8859-2
+  struct Row {
+    std::string page;
+    std::optional<TextEncoding> option;
+    std::string encoding;  // what the page is read in
+    EncodingSource source;
+  };
+  const Row rows[] = {
+      // ASCII, so valid UTF-8 first.
+      {comment + "<meta charset=\"iso-8859-2\">", std::nullopt, "ISO-8859-2", EncodingSource::Meta},
+      {comment + "<META HTTP-EQUIV=Content-Type CONTENT=\"text/html; CHARSET=windows-1251\">", std::nullopt,
+       "windows-1251", EncodingSource::Meta},
+      // A guess, and the META names another encoding: read again in it.
+      {comment + "<meta charset=iso-8859-2>" + latin2Text, std::nullopt, "ISO-8859-2", EncodingSource::Meta},
+      // Only the first META that names an encoding counts; unknown labels name none.
+      {comment + "<meta charset=nonsense><meta charset=koi8-r><meta charset=iso-8859-2>", std::nullopt, "KOI8-R",
+       EncodingSource::Meta},
+      // A UTF-16 label reads as UTF-8, so the same encoding as assumed: the META is the source.
+      {comment + "<meta charset=utf-16le>", std::nullopt, "UTF-8", EncodingSource::Meta},
+      // Character references in the value are decoded as the tokenizer does.
+      {comment + "<meta charset=\"iso-8859-&#50;\">", std::nullopt, "ISO-8859-2", EncodingSource::Meta},
+      // A META in a comment or a script is no element; the page stays as assumed.
+      {comment + "<!--<meta charset=iso-8859-2>--><script>'<meta charset=iso-8859-2>'</script>", std::nullopt,
+       "UTF-8", EncodingSource::Utf8},
+      // Named by the user: certain, the META does not change it.
+      {comment + "<meta charset=iso-8859-2>", TextEncoding::Windows1252, "windows-1252", EncodingSource::Option},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::visibleBytes(row.page.substr(comment.size())));
+    SniffedEncoding sniffed = sniffEncoding(row.page, row.option);
+    HtmlDocument tree;
+    ASSERT_EQ(loadSniffedPage(tree, std::make_unique<StringPageBytes>(row.page), sniffed).status,
+              HtmlParseStatus::Ok);
+    EXPECT_EQ(encodingName(sniffed.encoding), row.encoding);
+    EXPECT_EQ(sniffed.source, row.source);
+    EXPECT_EQ(tree.encoding(), sniffed.encoding);
+    EXPECT_TRUE(testing::sameBytes(row.page, tree.toHtml()));  // read again, still written back byte for byte
+  }
+  // The text of a page read again is read in the named encoding.
+  const std::string page = comment + "<meta charset=iso-8859-2>" + latin2Text;
+  SniffedEncoding sniffed = sniffEncoding(page, std::nullopt);
+  ASSERT_EQ(sniffed.source, EncodingSource::Guess);
+  HtmlDocument tree;
+  ASSERT_EQ(loadSniffedPage(tree, std::make_unique<StringPageBytes>(page), sniffed).status, HtmlParseStatus::Ok);
+  const HtmlNode paragraph = tree.findElement("p");
+  ASSERT_TRUE(paragraph.firstChild());
+  EXPECT_EQ(paragraph.firstChild().text(), "\xB1\xE6");
+  EXPECT_EQ(tree.textEncoding(), TextEncoding::Iso8859_2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "hostapi/HostInterfaces.h"
 #include "host/PageServices.h"
+#include "model/ModelTestSupport.h"
 #include "platform/ClassRegistry.h"
 #include "PageTreeTestSupport.h"
 
@@ -190,7 +191,7 @@ TEST_F(PageServicesTest, ElementAttributes) {
   EXPECT_EQ(attribute(input, u"TYPE"), u"text");
   EXPECT_EQ(attribute(input, u"VALUE"), u"") << "present and empty";
   EXPECT_EQ(attribute(input, u"disabled"), u"") << "bare";
-  EXPECT_EQ(attribute(input, u"title"), u"a&amp;b") << "as written, not decoded";
+  EXPECT_EQ(attribute(input, u"title"), u"a&b") << "read as a browser reads it";
   EXPECT_EQ(attribute(input, u"name"), u"a") << "the first of duplicates";
   EXPECT_EQ(attribute(input, u"checked"), u"<null>");
   std::int32_t present = -1;
@@ -211,12 +212,41 @@ TEST_F(PageServicesTest, ElementAttributes) {
   EXPECT_EQ(input->GetAttribute(BStr(u"x"), nullptr), E_POINTER);
   EXPECT_EQ(attribute(input, u"value"), value);
   EXPECT_EQ(attribute(input, disabled.c_str()), u"");
+  EXPECT_EQ(attribute(input, u"title"), u"x < \"y\" & z") << "reads back as it was set";
 
-  // Values go into the page verbatim: the server evaluates them first.
+  // A value set is written for its double quotes, except the server's
+  // constructs in it, which the server evaluates before any browser reads it.
   EXPECT_TRUE(sameBytes(
-      "<input Type=\"button\" value=\"<!--EVALUATE EXPR=\"a.GetValueAttribute()\" -->\" title=\"x < \"y\" & z\""
-      " name=a NAME=b <!--EVALUATE EXPR=\"a.GetDisabledAttribute()\" -->>",
+      "<input Type=\"button\" value=\"<!--EVALUATE EXPR=\"a.GetValueAttribute()\" -->\""
+      " title=\"x < &quot;y&quot; &amp; z\" name=a NAME=b <!--EVALUATE EXPR=\"a.GetDisabledAttribute()\" -->>",
       page_.html()));
+}
+
+// What an edit sets reads back as it was given, also from the written page
+// read again; attributes nobody set keep their bytes.
+TEST_F(PageServicesTest, SetValuesReadBackFromTheWrittenPage) {
+  const std::u16string values[] = {
+      u"return confirm(\"Sure?\")\r\nvxPage.ButtonPress(this.name);",
+      u"a&amp;b & c's",
+      u"<% if (a) { %>x<% } %> \"q\"",
+      u"open <!-- and <% without their ends",
+  };
+  const std::string untouched = " title='a&amp;b \"c\"' data-x=&lt;y&gt;";
+  for (const std::u16string& value : values) {
+    SCOPED_TRACE(testing::visibleText(value));
+    load("<input name=a" + untouched + "><p>after -->%></p>");
+    ComPtr<IHTMLElement> input = element(find(u"INPUT"));
+    ASSERT_EQ(input->SetAttribute(BStr(u"onclick"), BStr(value)), S_OK);
+    EXPECT_EQ(attribute(input, u"onclick"), value);
+    const std::string written = page_.html();
+    EXPECT_NE(written.find(untouched), std::string::npos) << written;
+    load(written);
+    ComPtr<IHTMLElement> reread = element(find(u"INPUT"));
+    EXPECT_EQ(attribute(reread, u"onclick"), value) << written;
+    EXPECT_EQ(attribute(reread, u"title"), u"a&b \"c\"");
+    EXPECT_EQ(attribute(reread, u"data-x"), u"<y>");
+    EXPECT_NE(written.find("<p>after -->%></p>"), std::string::npos) << written;
+  }
 }
 
 TEST_F(PageServicesTest, KindsAndTexts) {

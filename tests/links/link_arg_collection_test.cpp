@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -133,7 +134,7 @@ TEST_F(LinkArgs, EveryBindingKindInEveryForm) {
        u"\targs.addArg(\"n\", String.valueOf(v));\r\n", u",\r\n\t\tvxParam(\"n\", v)"},
       {u"Control", u"'T'", u"\t\tlinkObj.addArg(\"n\", VXDynamicValue.DYNAMIC_VALUE_CONTROL, \"v\");\r\n",
        u"\tlinkObj.addArg(\"n\", DYNAMIC_VALUE_CONTROL, \"v\");\r\n",
-       u"\targs.addArg(\"n\", vxPage.v.getValueAsString());\r\n", u",\r\n\t\tvxParam(\"n\", v.value)"},
+       u"\targs.addArg(\"n\", vxPage.v.value);\r\n", u",\r\n\t\tvxParam(\"n\", v.value)"},
       {u"Component Property", u"'X'", u"\t\tlinkObj.addArg(\"n\", VXDynamicValue.DYNAMIC_VALUE_CONTROL, \"v\");\r\n",
        u"\tlinkObj.addArg(\"n\", DYNAMIC_VALUE_EXPRESSION, \"v\");\r\n",
        u"\targs.addArg(\"n\", String.valueOf(v));\r\n", u",\r\n\t\tvxParam(\"n\", v)"},
@@ -216,6 +217,50 @@ TEST_F(LinkArgs, TextFormRoundTripsExceptPageVariable) {
   BStr rewritten;
   ASSERT_EQ(again->Write(&rewritten), S_OK);
   EXPECT_EQ(rewritten.str(), text.str());
+}
+
+// Only a field that holds an apostrophe is written with tilde escapes; a
+// tilde anywhere in any other field stands for itself.
+TEST_F(LinkArgs, TildesOfUnescapedFieldsReadAsThemselves) {
+  ComPtr<CLinkArgCollection> links = make<CLinkArgCollection>();
+  ASSERT_EQ(links->Read(BStr(u"('home''C''/users/~')('q''C''1')")), S_OK);
+  EXPECT_EQ(names(*links), (std::vector<std::u16string>{u"home", u"q"}));
+  EXPECT_EQ(argument(*links, 0).valueArg(), u"/users/~");
+
+  // Random fields through the writer's rule and back.
+  const auto quoted = [](std::u16string_view field) {
+    std::u16string out = u"'";
+    const bool escape = field.find(u'\'') != std::u16string_view::npos;
+    for (const char16_t c : field) {
+      if (escape && (c == u'\'' || c == u'~')) out += u'~';
+      out += c;
+    }
+    return out + u"'";
+  };
+  const std::u16string_view pieces[] = {u"~", u"'", u"(", u")", u" ", u"\n", u"a", u"~'", u"')", u"''", u"~~", u"('"};
+  std::mt19937 random(4117);
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<std::pair<std::u16string, std::u16string>> expected;  // name, value
+    std::u16string text;
+    for (int r = 1 + random() % 4; r > 0; --r) {
+      std::u16string name, value;
+      for (int n = random() % 5; n > 0; --n) name += pieces[random() % std::size(pieces)];
+      for (int n = random() % 5; n > 0; --n) value += pieces[random() % std::size(pieces)];
+      text += u"(" + quoted(name) + u"'S'" + quoted(value) + u")";
+      expected.emplace_back(std::move(name), std::move(value));
+    }
+    SCOPED_TRACE(testing::visibleText(text));
+    ASSERT_EQ(links->Read(BStr(text)), S_OK);
+    ASSERT_EQ(links->size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(argument(*links, i).name(), expected[i].first);
+      EXPECT_EQ(argument(*links, i).valueBinding(), u"Session Variable");
+      EXPECT_EQ(argument(*links, i).valueArg(), expected[i].second);
+    }
+    BStr written;
+    ASSERT_EQ(links->Write(&written), S_OK);
+    EXPECT_EQ(written.str(), text);
+  }
 }
 
 TEST_F(LinkArgs, OnlyWritingTheTextFormChangesStoredFields) {

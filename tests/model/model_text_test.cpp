@@ -1,8 +1,12 @@
 // The object model text as the page's three record kinds write and read it.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "model/ModelTestSupport.h"
 #include "model/ModelTextReader.h"
+#include "model/ModelVocabulary.h"
 #include "model/PageParam.h"
 #include "model/PageTarnObj.h"
 #include "model/PageVar.h"
@@ -48,7 +52,7 @@ struct PageModel {
     return S_OK;
   }
   HRESULT read(std::u16string_view text) {
-    ModelTextReader reader(text);
+    ModelTextReader reader(text, RecordLayout::ObjectModel);
     return read(reader);
   }
 
@@ -92,18 +96,19 @@ TEST(ModelText, DocumentedExampleIsWrittenAsOneLineAndReadsBack) {
   }
 }
 
-// Apostrophes and tildes in a field. A field is written with tilde escapes
-// only when it could not be read back otherwise; every other field is written
-// as it stands, so a lone tilde keeps meaning itself.
+// Apostrophes and tildes in a field. Only a field that holds an apostrophe is
+// written with tilde escapes (before each apostrophe and each tilde); every
+// other field is written as it stands, tildes included.
 TEST(ModelText, FieldsWithApostrophesAndTildesRoundTrip) {
   struct Row {
     std::u16string_view field;
     std::u16string_view written;
   };
   const Row rows[] = {
-      {u"it's", u"'it~'s'"},   {u"a~", u"'a~~'"},           {u"a~~b", u"'a~~~~b'"}, {u"x~y", u"'x~y'"},
-      {u"~", u"'~~'"},         {u"'", u"'~''"},             {u"~'", u"'~~~''"},     {u"", u"''"},
-      {u" (a) ", u"' (a) '"},  {u"tab\tline\r\n", u"'tab\tline\r\n'"},
+      {u"it's", u"'it~'s'"},  {u"a~", u"'a~'"},    {u"a~~b", u"'a~~b'"},   {u"x~y", u"'x~y'"},
+      {u"~", u"'~'"},         {u"'", u"'~''"},     {u"~'", u"'~~~''"},     {u"", u"''"},
+      {u"~')(~", u"'~~~')(~~'"},                   {u"a~')", u"'a~~~')'"},
+      {u" (a) ", u"' (a) '"}, {u"tab\tline\r\n", u"'tab\tline\r\n'"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(visibleText(row.field));
@@ -151,6 +156,19 @@ TEST(ModelText, RegistryFollowsANameThatLosesItsDoubleQuotes) {
   // Removing the object by its new name frees that name.
   ASSERT_EQ(page.params->remove(BStr(u"ab")), S_OK);
   EXPECT_TRUE(page.registry.isFree(u"ab"));
+
+  // A name that becomes one another object bears: both bear it now, and it
+  // stays in use until both are gone.
+  ASSERT_EQ(page.params->add(u"x\"y", u"1"), S_OK);
+  ASSERT_EQ(page.params->add(u"xy", u"2"), S_OK);
+  page.write();
+  EXPECT_EQ(page.param(0).name(), u"xy");
+  EXPECT_EQ(page.param(1).name(), u"xy");
+  EXPECT_TRUE(page.registry.isFree(u"x\"y"));
+  ASSERT_EQ(page.params->remove(BStr(u"xy")), S_OK);
+  EXPECT_FALSE(page.registry.isFree(u"xy"));
+  ASSERT_EQ(page.params->remove(BStr(u"xy")), S_OK);
+  EXPECT_TRUE(page.registry.isFree(u"xy"));
 }
 
 TEST(ModelText, WritingRemovesDoubleQuotesFromTheObjects) {
@@ -323,7 +341,7 @@ TEST(ModelText, ReadingStopsAtTheFirstFaultAndKeepsEarlierRecords) {
     SCOPED_TRACE(visibleText(row.text));
     {
       PageModel page;
-      ModelTextReader reader(row.text);
+      ModelTextReader reader(row.text, RecordLayout::ObjectModel);
       EXPECT_EQ(page.read(reader), row.status);
       EXPECT_EQ(std::u16string_view(row.text).substr(reader.position()), row.rest);
       EXPECT_EQ(page.params->length(), row.params);
@@ -340,9 +358,141 @@ TEST(ModelText, ReadAcceptsNamesInUseAndEmptyNames) {
   EXPECT_EQ(page.params->length(), 1);
   EXPECT_EQ(page.vars->length(), 1);
   EXPECT_EQ(page.tarns->length(), 1);
-  // Removing one bearer of the shared name frees it for the whole page.
+  // The name stays in use while an object bears it.
   ASSERT_EQ(page.vars->remove(u"a"), S_OK);
+  EXPECT_FALSE(page.registry.isFree(u"a"));
+  ASSERT_EQ(page.params->remove(u"a"), S_OK);
   EXPECT_TRUE(page.registry.isFree(u"a"));
+}
+
+// Texts that a writer which escapes only fields holding an apostrophe makes:
+// a field that ends in a tilde, or holds two, stands as it is.
+TEST(ModelText, UnescapedTildesReadAsThemselves) {
+  struct Row {
+    std::u16string_view text;
+    std::vector<std::u16string> values;  // of the parameters, in order
+  };
+  const Row rows[] = {
+      {u"param('p''abc~')param('q''2')", {u"abc~", u"2"}},
+      {u"param('p''x~~y')", {u"x~~y"}},
+      // The second value holds an apostrophe, so it was escaped.
+      {u"param('p''~')param('q''~')')", {u"~", u"')"}},
+      {u"param('p''it~'s')", {u"it's"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(visibleText(row.text));
+    PageModel page;
+    ASSERT_EQ(page.read(row.text), S_OK);
+    ASSERT_EQ(page.params->size(), row.values.size());
+    for (std::size_t i = 0; i < row.values.size(); ++i) EXPECT_EQ(page.param(i).value(), row.values[i]);
+  }
+}
+
+// The writer's rule on its own, for the property test below: a field with an
+// apostrophe gets a tilde before each apostrophe and each tilde; any other
+// field is written unchanged.
+std::u16string referenceQuoted(std::u16string_view field) {
+  std::u16string out = u"'";
+  const bool escape = field.find(u'\'') != std::u16string_view::npos;
+  for (const char16_t c : field) {
+    if (escape && (c == u'\'' || c == u'~')) out += u'~';
+    out += c;
+  }
+  return out + u"'";
+}
+
+// Random fields made of tildes, apostrophes, parentheses, white space and
+// keywords, at every position.
+std::u16string randomField(std::mt19937& random) {
+  static const std::u16string_view pieces[] = {u"~", u"'", u"(", u")", u" ", u"\t", u"a", u"~'", u"')",
+                                               u"''", u"~~", u"param(", u"var(", u"x("};
+  std::u16string field;
+  for (int n = random() % 6; n > 0; --n) field += pieces[random() % std::size(pieces)];
+  return field;
+}
+
+TEST(ModelText, WhatTheWriterWritesReadsBack) {
+  std::mt19937 random(1206);
+  const std::u16string_view lifetimes[] = {u"page", u"session"};
+  const std::u16string_view accesses[] = {u"NONE", u"Read Only", u"Read/ Write"};
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<std::vector<std::u16string>> records;  // keyword, then fields as stored
+    std::u16string text;
+    // The records again in the order the page writes them: parameters, variables, component objects.
+    std::u16string byKind[3];
+    for (int r = 1 + random() % 3; r > 0; --r) {
+      std::vector<std::u16string> fields;
+      const std::size_t before = text.size();
+      const unsigned kind = random() % 3;
+      switch (kind) {
+        case 0:
+          fields = {u"param", randomField(random), randomField(random)};
+          text += u"param(" + referenceQuoted(fields[1]) + referenceQuoted(fields[2]) + u")";
+          break;
+        case 1: {
+          const std::u16string_view lifetime = lifetimes[random() % 2];
+          const std::u16string_view access = accesses[random() % 3];
+          fields = {u"var", randomField(random), randomField(random), std::u16string(lifetime), randomField(random),
+                    std::u16string(access), randomField(random)};
+          text += u"var(" + referenceQuoted(fields[1]) + referenceQuoted(fields[2]) +
+                  std::u16string(lifetimeCodeFor(lifetime)) + referenceQuoted(fields[4]) +
+                  std::u16string(accessCodeFor(access)) + referenceQuoted(fields[6]) + u")";
+          break;
+        }
+        default: {
+          fields = {u"tarn"};
+          for (int i = 0; i < 4; ++i) fields.push_back(randomField(random));
+          text += u"tarn(";
+          for (int i = 1; i <= 4; ++i) text += referenceQuoted(fields[i]);
+          text += u"'S'" + referenceQuoted(fields.emplace_back(randomField(random)));
+          text += u"'E'" + referenceQuoted(fields.emplace_back(randomField(random)));
+          text += u"'T'" + referenceQuoted(fields.emplace_back(randomField(random))) + u")";
+          break;
+        }
+      }
+      byKind[kind] += text.substr(before);
+      records.push_back(std::move(fields));
+    }
+    SCOPED_TRACE(visibleText(text));
+    PageModel page;
+    ASSERT_EQ(page.read(text), S_OK);
+    std::size_t p = 0, v = 0, t = 0;
+    for (const std::vector<std::u16string>& fields : records) {
+      if (fields[0] == u"param") {
+        ASSERT_LT(p, page.params->size());
+        const CPageParam& param = page.param(p++);
+        EXPECT_EQ(param.name(), fields[1]);
+        EXPECT_EQ(param.value(), fields[2]);
+      } else if (fields[0] == u"var") {
+        ASSERT_LT(v, page.vars->size());
+        const CPageVar& var = page.var(v++);
+        EXPECT_EQ(var.name(), fields[1]);
+        EXPECT_EQ(var.value(), fields[2]);
+        EXPECT_EQ(var.lifeTime(), fields[3]);
+        EXPECT_EQ(var.sessionName(), fields[4]);
+        EXPECT_EQ(var.clientAccess(), fields[5]);
+        EXPECT_EQ(var.type(), fields[6]);
+      } else {
+        ASSERT_LT(t, page.tarns->size());
+        const CPageTarnObj& tarn = page.tarn(t++);
+        const TarnObjectFields& f = tarn.fields();
+        EXPECT_EQ(tarn.name(), fields[1]);
+        EXPECT_EQ(f.componentName, fields[2]);
+        EXPECT_EQ(f.serverName, fields[3]);
+        EXPECT_EQ(f.interfaceName, fields[4]);
+        EXPECT_EQ(f.sessionName, fields[5]);
+        EXPECT_EQ(f.userName, fields[6]);
+        EXPECT_EQ(f.password, fields[7]);
+        EXPECT_EQ(f.userBinding, u"Expression");
+        EXPECT_EQ(f.passwordBinding, u"Control");
+      }
+    }
+    EXPECT_EQ(p, page.params->size());
+    EXPECT_EQ(v, page.vars->size());
+    EXPECT_EQ(t, page.tarns->size());
+    // Our writer writes the same records again.
+    EXPECT_EQ(visibleText(page.write()), visibleText(byKind[0] + byKind[1] + byKind[2])) << round;
+  }
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
-// The page's name registry on its own: exact-match membership, the numbered
-// names, and a long random run of adds and removals checked against a plain
-// set, which walks it through growth, reuse of removed places, compaction of
-// its character store and the reset when it empties.
+// The page's name registry on its own: exact-match membership, the count of
+// objects bearing a name, the numbered names, and a long random run of adds
+// and removals checked against a plain count per name, which walks it through
+// growth, reuse of removed places, compaction of its character store and the
+// reset when it empties.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "model/NameRegistry.h"
@@ -18,10 +19,8 @@ TEST(NameRegistryTest, NamesMatchExactly) {
   using namespace std::string_view_literals;
   NameRegistry registry;
   EXPECT_TRUE(registry.enter(u"total"));
-  EXPECT_FALSE(registry.enter(u"total"));
   EXPECT_TRUE(registry.enter(u"Total"));  // case counts
   EXPECT_TRUE(registry.enter(u""));       // the empty name is a name too
-  EXPECT_FALSE(registry.enter(u""));
   EXPECT_TRUE(registry.enter(u"a\0b"sv));  // an embedded NUL is part of the name
   EXPECT_TRUE(registry.isFree(u"a"));
   EXPECT_FALSE(registry.isFree(u"a\0b"sv));
@@ -35,6 +34,28 @@ TEST(NameRegistryTest, NamesMatchExactly) {
   EXPECT_FALSE(registry.isFree(u"Total"));
   EXPECT_EQ(registry.size(), 3u);
   EXPECT_TRUE(registry.enter(u"total"));
+}
+
+// Two objects may bear one name (a model read as it was stored): the name is
+// in use until the last of them lets it go.
+TEST(NameRegistryTest, ANameStaysInUseWhileAnObjectBearsIt) {
+  NameRegistry registry;
+  EXPECT_TRUE(registry.enter(u"a"));
+  EXPECT_FALSE(registry.enter(u"a"));
+  EXPECT_FALSE(registry.enter(u"a"));
+  EXPECT_EQ(registry.size(), 1u);
+  registry.takeOut(u"a");
+  registry.takeOut(u"a");
+  EXPECT_FALSE(registry.isFree(u"a"));
+  registry.takeOut(u"a");
+  EXPECT_TRUE(registry.isFree(u"a"));
+  registry.takeOut(u"a");  // nothing left to take
+  EXPECT_TRUE(registry.enter(u"a"));
+  EXPECT_FALSE(registry.enter(u"a"));
+  registry.clear();
+  EXPECT_TRUE(registry.enter(u"a"));
+  registry.takeOut(u"a");
+  EXPECT_TRUE(registry.isFree(u"a"));
 }
 
 TEST(NameRegistryTest, NamesLongerThanSixteenBitsOfLength) {
@@ -74,9 +95,9 @@ TEST(NameRegistryTest, NumberedNamesAreTheFirstFree) {
   EXPECT_EQ(registry.numberedName(u"v"), u"v_0");
 }
 
-TEST(NameRegistryTest, AgreesWithAPlainSetOverManyAddsAndRemovals) {
+TEST(NameRegistryTest, AgreesWithAPlainCountOverManyAddsAndRemovals) {
   NameRegistry registry;
-  std::unordered_set<std::u16string> expected;
+  std::unordered_map<std::u16string, int> expected;  // bearers of each name in use
   std::mt19937 random(20261213);
   // Names from a pool small enough that adds meet names already there and
   // removals meet names that are not.
@@ -93,10 +114,12 @@ TEST(NameRegistryTest, AgreesWithAPlainSetOverManyAddsAndRemovals) {
       const std::u16string name = nameOf(random() % 30'000);
       const bool add = growing ? random() % 4 != 0 : random() % 8 == 0;
       if (add) {
-        ASSERT_EQ(registry.enter(name), expected.insert(name).second) << round << '/' << step;
+        ASSERT_EQ(registry.enter(name), ++expected[name] == 1) << round << '/' << step;
       } else {
         registry.takeOut(name);
-        expected.erase(name);
+        if (const auto found = expected.find(name); found != expected.end() && --found->second == 0) {
+          expected.erase(found);
+        }
       }
     }
     ASSERT_EQ(registry.size(), expected.size()) << round;
@@ -106,7 +129,9 @@ TEST(NameRegistryTest, AgreesWithAPlainSetOverManyAddsAndRemovals) {
     }
   }
   // Emptied completely, it starts over cleanly.
-  for (const std::u16string& name : expected) registry.takeOut(name);
+  for (const auto& [name, bearers] : expected) {
+    for (int i = 0; i < bearers; ++i) registry.takeOut(name);
+  }
   EXPECT_EQ(registry.size(), 0u);
   EXPECT_TRUE(registry.isFree(nameOf(1)));
   EXPECT_TRUE(registry.enter(nameOf(1)));

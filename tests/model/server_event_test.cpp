@@ -218,10 +218,12 @@ TEST(ServerEvents, AddAcceptsRepeatedAndEmptyNames) {
   ASSERT_EQ(events->add(u"Validate", u"b()"), S_OK);
   ASSERT_EQ(events->add(u"", u""), S_OK);
   EXPECT_EQ(events->length(), 3);
-  // The name was entered once; removing either event takes it out.
+  // The name stays in use while an event bears it.
+  ASSERT_EQ(events->remove(u"Validate"), S_OK);
+  EXPECT_FALSE(registry.isFree(u"Validate"));
+  EXPECT_EQ(eventsOf(*events), (Attributes{{u"Validate", u"b()"}, {u"", u""}}));
   ASSERT_EQ(events->remove(u"Validate"), S_OK);
   EXPECT_TRUE(registry.isFree(u"Validate"));
-  EXPECT_EQ(eventsOf(*events), (Attributes{{u"Validate", u"b()"}, {u"", u""}}));
 }
 
 // The same round trip over the editor's real page tree: the handlers leave

@@ -45,6 +45,13 @@ TEST(CliRegister, FailuresAndBadModules) {
   EXPECT_NE(unwritable.err.find("failed with status 0x80040200: the type library could not be registered"),
             std::string::npos)
       << unwritable.err;
+  // An unregistration that fails says so, not that something could not be registered.
+  const RunResult notRemoved = runVxsp({"register", "--unregister", "--registry", dir.path().string()});
+  EXPECT_EQ(notRemoved.exitCode, 1);
+  EXPECT_TRUE(notRemoved.out.starts_with("DllUnregisterServer: 0x80040200\n")) << notRemoved.out;
+  EXPECT_NE(notRemoved.err.find("DllUnregisterServer of '"), std::string::npos) << notRemoved.err;
+  EXPECT_NE(notRemoved.err.find("0x80040200: the type library could not be unregistered"), std::string::npos)
+      << notRemoved.err;
 
   const std::string registry = (dir.path() / "registry").string();
   const RunResult missing = runVxsp({"register", "--registry", registry, (dir.path() / "none.so").string()});

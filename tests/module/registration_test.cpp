@@ -2,6 +2,7 @@
 // where the file lives, writes under a lock that lose nothing, and a class
 // registration that fails.
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -147,9 +148,10 @@ HRESULT failingClassRegistration(RegistryKeys&, const ModuleClass&, const Regist
   return E_FAIL;
 }
 
-// The type library is registered first; a class that cannot be registered
-// then fails registration with 0x80040201, and no class is registered.
-TEST(Registration, FailingClassRegistrationRegistersNoClass) {
+// Registration and unregistration are each one update of the file: a class
+// that cannot be written fails the whole of it (0x80040201) and leaves the
+// registry as it was, type library included.
+TEST(Registration, FailingClassLeavesTheRegistryAsItWas) {
   TemporaryRegistry registry;
   const std::span<const ModuleClass> real = moduleClasses();
   std::vector<ModuleClass> classes(real.begin(), real.end());
@@ -157,15 +159,56 @@ TEST(Registration, FailingClassRegistrationRegistersNoClass) {
   const RegistrationTarget target{registry.path(), "/opt/vx/libvxserverpage.so"};
 
   EXPECT_EQ(registerModule(target, classes), SELFREG_E_CLASS);
-  const RegistryKeys keys = registry.keys();
-  EXPECT_EQ(keys.value("TypeLib\\{3B9C45CC-D70B-11D2-85F3-00C04F7947C0}\\10.5\\0\\linux"),
-            "/opt/vx/libvxserverpage.so");
-  for (const std::string& path : keys.keyPaths()) EXPECT_TRUE(path.starts_with("TypeLib\\")) << path;
+  EXPECT_TRUE(registry.keys().empty()) << test::readFile(registry.path());
 
+  ASSERT_EQ(registerModule(target, real), S_OK);
+  const std::string registered = test::readFile(registry.path());
   EXPECT_EQ(unregisterModule(target, classes), SELFREG_E_CLASS);
-  EXPECT_EQ(registerModule(target, real), S_OK);
+  EXPECT_EQ(test::readFile(registry.path()), registered) << "a failed unregistration removes nothing";
   EXPECT_EQ(unregisterModule(target, real), S_OK);
   EXPECT_TRUE(registry.keys().empty());
+}
+
+// The type library's keys without the classes', or the other way round.
+bool isHalfRegistered(const RegistryKeys& keys) {
+  const bool library = keys.hasKey("TypeLib\\{3B9C45CC-D70B-11D2-85F3-00C04F7947C0}\\10.5");
+  const bool control = keys.hasKey("CLSID\\{A5A50717-0000-43CE-B710-87D698556C44}");
+  return library != control;
+}
+
+// What a reader sees while registrations and unregistrations run at once: the
+// module wholly registered or not at all, never the type library without the
+// classes or the classes without it.
+TEST(Registration, ReadersNeverSeeHalfARegistration) {
+  TemporaryRegistry registry;
+  const RegistrationTarget target{registry.path(), "/opt/vx/libvxserverpage.so"};
+  constexpr int kRounds = 150;
+  std::atomic<bool> done{false};
+  std::atomic<int> halfStates{0};
+  std::atomic<int> failures{0};
+  std::thread reader([&] {
+    while (!done.load()) {
+      RegistryKeys keys;
+      if (readRegistry(registry.path(), &keys) != S_OK) {
+        ++failures;
+        continue;
+      }
+      if (isHalfRegistered(keys)) ++halfStates;
+    }
+  });
+  std::thread registering([&] {
+    for (int i = 0; i < kRounds; ++i) failures += registerModule(target, moduleClasses()) != S_OK;
+  });
+  std::thread unregistering([&] {
+    for (int i = 0; i < kRounds; ++i) failures += unregisterModule(target, moduleClasses()) != S_OK;
+  });
+  registering.join();
+  unregistering.join();
+  done.store(true);
+  reader.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(halfStates.load(), 0);
+  EXPECT_FALSE(isHalfRegistered(registry.keys())) << test::readFile(registry.path());
 }
 
 }  // namespace

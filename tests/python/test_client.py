@@ -1,6 +1,8 @@
 """The Python client drives the module by ProgID and by name, as an editor's
 automation script does."""
 import gc
+import threading
+import time
 
 import pytest
 import vxserverpage
@@ -105,3 +107,81 @@ def test_unregistered_classes_are_not_found(tmp_path, monkeypatch):
         Dispatch(CONTROL)
     assert missing.value.status == 0x80040154
     assert vxserverpage.registry_path() == str(tmp_path / "empty")
+
+
+def big_model(tag, count):
+    """A model text of `count` variables whose names carry `tag`."""
+    return "".join(f"var('{tag}{i}''{i}''S''s{tag}{i}''RW''int')" for i in range(count))
+
+
+def read_and_generate(model, tag):
+    """What one thread does: reads a model into a control of its own, writes it
+    back, and generates a redirect with a link argument per variable."""
+    control = Dispatch(CONTROL)
+    control.Read(model)
+    links = Dispatch(LINKS)
+    links.destination = tag + ".jsp"
+    for i in range(200):
+        links.AddLinkArg(f"{tag}{i}", f"{tag}{i}", "Variable")
+    return control.Write(), links.GenerateServerJava()
+
+
+def test_threads_run_in_the_module_at_the_same_time(registry):
+    # Reading a model of this size takes long enough that a thread started a
+    # quarter of the way into it finds the other still inside.
+    models = {tag: big_model(tag, 40000) for tag in ("a", "b")}
+    expected = {tag: read_and_generate(model, tag) for tag, model in models.items()}
+    started = time.perf_counter()
+    Dispatch(CONTROL).Read(models["a"])
+    alone = time.perf_counter() - started
+
+    def overlapped():
+        spans, results = {}, {}
+        first_inside = threading.Event()
+
+        def work(tag, delay):
+            control = Dispatch(CONTROL)
+            if delay:
+                first_inside.wait()
+                time.sleep(delay)  # the other thread is inside Read meanwhile
+            else:
+                first_inside.set()
+            start = time.perf_counter()
+            control.Read(models[tag])
+            spans[tag] = (start, time.perf_counter())
+            results[tag] = read_and_generate(models[tag], tag)
+
+        threads = [threading.Thread(target=work, args=("a", 0)),
+                   threading.Thread(target=work, args=("b", alone / 4))]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        assert results == expected
+        # b began its call while a was still inside its own.
+        return spans["a"][0] < spans["b"][0] < spans["a"][1]
+
+    # A thread may be kept off the processor on a busy machine; one overlap
+    # in a few tries shows the lock released.
+    assert any(overlapped() for _ in range(3))
+    assert unload_all() == 1
+
+
+def test_threads_sharing_objects_take_turns(registry):
+    control = Dispatch(CONTROL)
+    variables = control.variables
+
+    def add(tag):
+        for i in range(300):
+            control.AddVariable(f"{tag}{i}", str(i), "page", "", "Read Only")
+            assert variables.item(f"{tag}{i}").value == str(i)
+
+    threads = [threading.Thread(target=add, args=(tag,)) for tag in ("a", "b", "c")]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert variables.length == 900
+    assert len({variables.item(i).name for i in range(900)}) == 900
+    del control, variables
+    assert unload_all() == 1

@@ -1,6 +1,8 @@
 #include "support/VxspRunner.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,9 +59,11 @@ ScratchDir::~ScratchDir() {
   if (!path_.empty()) fs::remove_all(path_, ignored);
 }
 
+namespace {
+
 // Runs vxsp with `args`, standard output and error going to files so that
 // neither can fill a pipe while we wait.
-RunResult runVxsp(const std::vector<std::string>& args, const fs::path& workingDir) {
+RunResult run(const std::vector<std::string>& args, const fs::path& workingDir, bool heldToPermissions) {
   ScratchDir scratch;
   const fs::path outPath = scratch.path() / "stdout";
   const fs::path errPath = scratch.path() / "stderr";
@@ -80,6 +84,12 @@ RunResult runVxsp(const std::vector<std::string>& args, const fs::path& workingD
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    if (heldToPermissions) {
+      // Root keeps its user but no longer overrides permissions; a user who
+      // is not root has no such right to drop.
+      ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+      ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+    }
     ::execve(cargv[0], cargv.data(), cenv.data());
     ::_exit(127);
   }
@@ -89,6 +99,16 @@ RunResult runVxsp(const std::vector<std::string>& args, const fs::path& workingD
   result.out = readFile(outPath);
   result.err = readFile(errPath);
   return result;
+}
+
+}  // namespace
+
+RunResult runVxsp(const std::vector<std::string>& args, const fs::path& workingDir) {
+  return run(args, workingDir, false);
+}
+
+RunResult runVxspHeldToPermissions(const std::vector<std::string>& args, const fs::path& workingDir) {
+  return run(args, workingDir, true);
 }
 
 int startVxsp(const std::vector<std::string>& args) {

@@ -32,6 +32,11 @@ class ScratchDir {
 // standard input from /dev/null; standard output and error are collected in full.
 RunResult runVxsp(const std::vector<std::string>& args, const std::filesystem::path& workingDir = {});
 
+// Like runVxsp, but vxsp is held to the files' permissions even when the
+// tests run as root (it loses the right to override them), so that a folder
+// of mode 000 cannot be read.
+RunResult runVxspHeldToPermissions(const std::vector<std::string>& args, const std::filesystem::path& workingDir = {});
+
 // Starts vxsp with `args` and does not wait for it (its output goes to
 // /dev/null, the stop signals have their default action); the caller waits
 // for the process id it answers (-1 on failure).

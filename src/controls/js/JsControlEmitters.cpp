@@ -229,7 +229,7 @@ class JsSelectEmitter final : public RewritingEmitter<JsNamedControlEmitter, &Ta
 };
 
 // A: created by its factory NAME___Create, which builds the link object with
-// its destination (HREF as it stands; empty without HREF, since the creation
+// its destination (HREF, escaped; empty without HREF, since the creation
 // still calls the factory) and its arguments (the VXLINKARGS text's code).
 class JsLinkEmitter final : public RewritingEmitter<JsNamedControlEmitter, &TagRewriter::link> {
   void creation(TextBuilder& out, const ControlSite& site) const override {
@@ -240,7 +240,7 @@ class JsLinkEmitter final : public RewritingEmitter<JsNamedControlEmitter, &TagR
     const std::u16string_view name = nameOf(site);
     out.format(u"function %s___Create(name) {\r\n", name);
     out.format(u"\tvar linkObj = new VXLinkClass(\"%s\",\"%s\");\r\n", name,
-               readAttribute(tag, u"HREF").value_or(u""));
+               escapeStringLiteral(readAttribute(tag, u"HREF").value_or(u"")));
     if (const std::optional<std::u16string> linkArgs = readAttribute(tag, u"VXLINKARGS")) {
       // A text that does not read gives the link no arguments.
       std::u16string code;

@@ -429,12 +429,13 @@ class JspLinkEmitter final : public Rewriting<&TagRewriter::link> {
     out.format(kCastToRuntimeClass, nameOf(site), runtimeClassOf(site), site.index, nameOf(site));
     out.format(kInitComVariable, nameOf(site));
   }
-  // The destination goes through the markup library's escapes; failing to
-  // make the argument code leaves the factory without arguments.
+  // The destination is escaped for its string literal, then goes through the
+  // markup library's escapes; failing to make the argument code leaves the
+  // factory without arguments.
   void linkFactories(TextBuilder& out, const ControlSite& site) const override {
     IHTMLElement& element = required(site.control.element);
-    const std::u16string destination =
-        escapeUnicodeValueOnlyDigit(escapeMbcsValue(readAttribute(element, u"HREF").value_or(u"")));
+    const std::u16string destination = escapeUnicodeValueOnlyDigit(
+        escapeMbcsValue(escapeStringLiteral(readAttribute(element, u"HREF").value_or(u""))));
     std::u16string arguments;
     if (const std::optional<std::u16string> linkArgs = readAttribute(element, u"VXLINKARGS")) {
       linkArgumentCode(*linkArgs, ScriptTarget::Jsp, arguments);

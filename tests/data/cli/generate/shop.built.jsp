@@ -1,6 +1,6 @@
 <%@ page pageEncoding="UTF-8" contentType="text/html; charset=UTF-8" %>
 <%@ page isELIgnored="true" %>
-<%@ page import="vxstub.*" %>
+<%@ page import="vxserverpage.runtime.*" %>
 <%!
 
 // variable declarations

@@ -1,0 +1,219 @@
+#!/usr/bin/env bash
+# The runtime under load: the sample order form served by `vxsp run` and
+# measured with wrk on loopback, beside a hand-written JSP page that prints the
+# same final HTML on the same server, in one run:
+#   - GET of the order form (the first request of a visit: FirstTime, render);
+#   - POST of the order form as the browser sends it when Recalculate is
+#     pressed (every field posted, the page state verified, the events fired:
+#     Validate, ItemChanged, the button's ServerAction, render again).
+# For each: requests per second and the 99th percentile of the latency of the
+# generated page and of the hand-written one, and their ratios (goals: the
+# generated page at 0.7 times the hand-written page's requests per second or
+# more, its p99 at most 2 times). Last, the bytes of session state a user
+# holds, as the server reports when it stops (every session serialised).
+#
+# Each wrk thread is one user with a session of its own (a cookie from a visit
+# made first); its connections share it, as a browser's do.
+#
+# Usage: bench/runtime.sh [SECONDS] [CONNECTIONS]   (defaults 10 and 8; 2 wrk threads)
+# Builds vxsp and the server in $VX_BUILD_DIR (default build/). A benchmark,
+# not a test: run it under the build lock, on a quiet machine,
+#   flock /tmp/vx-build.lock bench/runtime.sh
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+seconds="${1:-10}"
+connections="${2:-8}"
+threads=2
+build_dir="${VX_BUILD_DIR:-build}"
+for tool in wrk curl; do
+  command -v "$tool" >/dev/null || { echo "runtime.sh: $tool not found (scripts/install-deps.sh)" >&2; exit 2; }
+done
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build_dir" -j2 --target vxsp vxsp-server vxsp-runtime >/dev/null
+vxsp="$(realpath "$build_dir/vxsp")"
+
+work="$(mktemp -d)"
+server_pid=""
+stop_server() {
+  if [[ -n "$server_pid" ]] && kill -0 "$server_pid" 2>/dev/null; then
+    kill -TERM "$server_pid"
+    wait "$server_pid" || true
+  fi
+  server_pid=""
+}
+trap 'stop_server; rm -rf "$work"' EXIT
+
+cp -rL examples/site "$work/site"
+"$vxsp" run --port 0 --work "$work/run" "$work/site" >"$work/run.out" 2>"$work/run.log" &
+server_pid=$!
+for ((i = 0; i < 600; i++)); do
+  [[ -s "$work/run.out" ]] && break
+  kill -0 "$server_pid" 2>/dev/null || { cat "$work/run.log" >&2; exit 1; }
+  sleep 0.2
+done
+url="$(head -n 1 "$work/run.out")"
+[[ "$url" == http://127.0.0.1:* ]] || { echo "runtime.sh: vxsp run did not start" >&2; cat "$work/run.log" >&2; exit 1; }
+
+# One visit per user: a session each. The first visit also gives the final
+# HTML of both requests and the body the browser posts.
+/usr/bin/python3 - "$url" "$work" "$threads" <<'PY'
+import html.parser, http.cookiejar, re, sys, urllib.parse, urllib.request
+
+url, work, users = sys.argv[1], sys.argv[2], int(sys.argv[3])
+
+class Form(html.parser.HTMLParser):
+    """The fields a browser posts from the page's first form, as they stand."""
+    def __init__(self):
+        super().__init__()
+        self.fields, self.select, self.textarea, self.done = [], None, None, False
+    def handle_starttag(self, tag, attrs):
+        a = dict(attrs)
+        if self.done:
+            return
+        if tag == "input" and a.get("name"):
+            kind = (a.get("type") or "text").lower()
+            if kind in ("submit", "button", "reset", "image", "file"):
+                return
+            if kind in ("checkbox", "radio") and "checked" not in a:
+                return
+            self.fields.append((a["name"], a.get("value", "on" if kind == "checkbox" else "")))
+        elif tag == "select" and a.get("name"):
+            self.select = [a["name"], None, None]  # name, first option, selected option
+        elif tag == "option" and self.select:
+            option = a.get("value")
+            self.select[1] = self.select[1] if self.select[1] is not None else option
+            if "selected" in a:
+                self.select[2] = option
+        elif tag == "textarea" and a.get("name"):
+            self.textarea = [a["name"], ""]
+    def handle_data(self, data):
+        if self.textarea:
+            self.textarea[1] += data
+    def handle_endtag(self, tag):
+        if tag == "select" and self.select:
+            chosen = self.select[2] if self.select[2] is not None else self.select[1]
+            if chosen is not None:
+                self.fields.append((self.select[0], chosen))
+            self.select = None
+        elif tag == "textarea" and self.textarea:
+            self.fields.append((self.textarea[0], self.textarea[1].removeprefix("\n")))
+            self.textarea = None
+        elif tag == "form":
+            self.done = True
+
+def js_string(quoted):
+    """The value of a JavaScript string literal: \\xNN, \\uNNNN, and a backslash before any other character."""
+    def unescape(match):
+        escape = match.group(1)
+        if escape[0] in "xu":
+            return chr(int(escape[1:], 16))
+        return {"n": "\n", "r": "\r", "t": "\t"}.get(escape, escape)
+    return re.sub(r"\\(x[0-9a-fA-F]{2}|u[0-9a-fA-F]{4}|.)", unescape, quoted[1:-1])
+
+cookies = []
+for user in range(users):
+    jar = http.cookiejar.CookieJar()
+    opener = urllib.request.build_opener(urllib.request.HTTPCookieProcessor(jar))
+    with opener.open(url + "order-form.jsp", timeout=60) as answer:
+        page = answer.read().decode("utf-8")
+    cookies.append("; ".join("%s=%s" % (c.name, c.value) for c in jar))
+    if user > 0:
+        continue
+    state = re.search(r'state: ("(?:[^"\\]|\\.)*")', page)
+    if not state:
+        sys.exit("runtime.sh: no page state in the order form")
+    form = Form()
+    form.feed(page)
+    fields = [(k, v) for k, v in form.fields if k != "fullName"] + [("fullName", "Ada Lovelace")]
+    token = js_string(state.group(1))
+    fields += [("__VXACTION", "recalculate"), ("__VXSTATE", token)]
+    body = urllib.parse.urlencode(fields)
+    request = urllib.request.Request(url + "order-form.jsp", data=body.encode("ascii"), method="POST",
+                                     headers={"Content-Type": "application/x-www-form-urlencoded"})
+    with opener.open(request, timeout=60) as answer:
+        if answer.status != 200 or answer.url != url + "order-form.jsp":
+            sys.exit("runtime.sh: the post answered %d at %s" % (answer.status, answer.url))
+        posted = answer.read().decode("utf-8")
+    if "vxErrors" in posted:
+        sys.exit("runtime.sh: the post was answered with errors")
+    open(work + "/post.body", "w").write(body)
+    # The hand-written pages: the same final HTML, written out by JSP as template text.
+    for name, text in (("hand-get.jsp", page), ("hand-post.jsp", posted)):
+        with open(work + "/site/" + name, "w", encoding="utf-8") as jsp:
+            jsp.write('<%@ page pageEncoding="UTF-8" contentType="text/html; charset=UTF-8" isELIgnored="true" %>')
+            jsp.write(text.replace("<%", "<\\%"))
+open(work + "/cookies", "w").write("\n".join(cookies) + "\n")
+PY
+
+# vxsp run copies the hand-written pages in as it sees them.
+for page in hand-get.jsp hand-post.jsp; do
+  for ((i = 0; i < 100; i++)); do
+    [[ "$(curl -s -o /dev/null -w '%{http_code}' "$url$page")" == 200 ]] && break
+    sleep 0.2
+  done
+done
+
+cat >"$work/user.lua" <<'LUA'
+-- Each wrk thread is a user: its own session cookie; POST sends the browser's body.
+local users, next_user = {}, 1
+for line in io.lines(os.getenv("VX_BENCH_COOKIES")) do users[#users + 1] = line end
+function setup(thread)
+  thread:set("cookie", users[(next_user - 1) % #users + 1])
+  next_user = next_user + 1
+end
+function init(args)
+  wrk.headers["Cookie"] = cookie
+  local body = os.getenv("VX_BENCH_POST")
+  if body and body ~= "" then
+    local file = assert(io.open(body))
+    wrk.method = "POST"
+    wrk.body = file:read("*a")
+    file:close()
+    wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
+  end
+end
+LUA
+
+# Runs wrk on a page; prints "requests/s p99-in-ms" (after a warm-up run of the same).
+measure() {  # page, post body file or empty
+  local out
+  for duration in 3 "$seconds"; do
+    out="$(VX_BENCH_COOKIES="$work/cookies" VX_BENCH_POST="$2" \
+           wrk -t "$threads" -c "$connections" -d "${duration}s" --latency -s "$work/user.lua" "$url$1")"
+  done
+  if grep -q "Non-2xx" <<<"$out"; then
+    echo "runtime.sh: $1 answered with errors:" >&2
+    echo "$out" >&2
+    exit 1
+  fi
+  awk '/Requests\/sec:/ { rps = $2 }
+       $1 == "99%" { v = $2; unit = v; sub(/[0-9.]+/, "", unit); sub(/[a-z]+$/, "", v);
+                     p99 = unit == "us" ? v / 1000 : unit == "s" ? v * 1000 : v }
+       END { printf "%.0f %.2f\n", rps, p99 }' <<<"$out"
+}
+
+printf '%-10s %-16s %12s %10s\n' request page "requests/s" "p99 ms"
+declare -A rps p99
+for request in GET POST; do
+  for kind in generated hand-written; do
+    page=order-form.jsp
+    [[ "$kind" == hand-written ]] && page="hand-${request,,}.jsp"
+    body=""
+    [[ "$request" == POST ]] && body="$work/post.body"
+    read -r rps["$request/$kind"] p99["$request/$kind"] < <(measure "$page" "$body")
+    printf '%-10s %-16s %12s %10s\n' "$request" "$kind" "${rps["$request/$kind"]}" "${p99["$request/$kind"]}"
+  done
+done
+echo
+for request in GET POST; do
+  awk -v r="$request" -v gr="${rps["$request/generated"]}" -v hr="${rps["$request/hand-written"]}" \
+      -v gp="${p99["$request/generated"]}" -v hp="${p99["$request/hand-written"]}" 'BEGIN {
+    printf "%-5s generated / hand-written: requests/s %.2f x (goal >= 0.7), p99 %.2f x (goal <= 2)\n",
+           r, gr / hr, (hp > 0 ? gp / hp : 0) }'
+done
+
+stop_server
+summary="$(grep '^sessions at stop:' "$work/run.out" || true)"
+echo
+echo "session state: ${summary:-not reported (see the server log)}"

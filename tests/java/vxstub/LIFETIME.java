@@ -1,4 +1,0 @@
-package vxstub;
-
-/** How long a page object's value lives. */
-public enum LIFETIME { PAGE, SESSION }

@@ -1,8 +1,0 @@
-package vxstub;
-
-/** The static text object, shown as a SPAN holding its text. */
-public class VXStaticTextClass extends VXStringControlClass {
-    public VXStaticTextClass(IPageHost host, String name, String initialValue) {
-        super(host, name, initialValue);
-    }
-}
