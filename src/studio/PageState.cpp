@@ -1,5 +1,6 @@
 #include "studio/PageState.h"
 
+#include <cctype>
 #include <filesystem>
 
 #include "cli/CliSupport.h"
@@ -31,8 +32,19 @@ Json codeJson(const GeneratedCode& code) {
 
 std::string runningPageUrl(const std::string& runUrl, const std::string& path) {
   if (runUrl.empty()) return {};
-  std::string page = std::filesystem::path(path).replace_extension(".jsp").generic_string();
-  return runUrl + (runUrl.ends_with('/') ? "" : "/") + page;
+  const std::string page = std::filesystem::path(path).replace_extension(".jsp").generic_string();
+  // Each byte but the unreserved ones and '/' percent-encoded: a '#' or '?'
+  // in a file name is part of the path.
+  std::string encoded;
+  for (const unsigned char c : page) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      encoded += static_cast<char>(c);
+    } else {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      encoded += {'%', kHex[c >> 4], kHex[c & 15]};
+    }
+  }
+  return runUrl + (runUrl.ends_with('/') ? "" : "/") + encoded;
 }
 
 // The page's text without its byte order mark, as UTF-8.

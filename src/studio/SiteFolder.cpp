@@ -139,11 +139,13 @@ std::optional<std::string> SiteFolder::resolve(std::string_view relative, std::s
 }
 
 bool SiteFolder::pages(std::vector<SitePageEntry>& pages, std::string& error) const {
-  std::vector<cli::SitePage> found;
+  // Subfolders that cannot be read and names that lead nowhere hold no page
+  // the studio could open; the list leaves them out.
+  cli::SiteContents found;
   if (!cli::findSitePages(root_, root_, ".jsp", found, error)) return false;
   pages.clear();
-  pages.reserve(found.size());
-  for (const cli::SitePage& page : found) {
+  pages.reserve(found.pages.size());
+  for (const cli::SitePage& page : found.pages) {
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(page.source, ec))) continue;
     SitePageEntry entry;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/CliSupport.h"
+#include "cli/RunWorkFolder.h"
 #include "host/PageServices.h"
 #include "links/LinkArg.h"
 #include "model/ServerEvent.h"
@@ -158,7 +159,14 @@ struct StudioServer::State {
     return *drafts.emplace(path, std::move(draft)).first->second;
   }
 
-  Json state(const PageDraft& draft) { return pageState(draft, site, PageStateSettings{settings.runUrl}); }
+  // Where the running pages are: as --run-url says, else where `vxsp run`
+  // serves the site from its default work folder right now (none when it
+  // does not).
+  std::string runUrl() const {
+    return settings.runUrl.empty() ? cli::servedAddressOf(settings.siteFolder) : settings.runUrl;
+  }
+
+  Json state(const PageDraft& draft) { return pageState(draft, site, PageStateSettings{runUrl()}); }
 
   void siteList(const Request&, Response& response) {
     std::vector<SitePageStatus> pages;
@@ -186,7 +194,7 @@ struct StudioServer::State {
                       {"edited", edited[page.page.path]}});
     }
     sendJson(response, 200,
-             {{"site", site.root()}, {"runUrl", settings.runUrl}, {"pages", std::move(list)}, {"pending", pending}});
+             {{"site", site.root()}, {"runUrl", runUrl()}, {"pages", std::move(list)}, {"pending", pending}});
   }
 
   void page(const Request& request, Response& response) {

@@ -4,7 +4,15 @@
 // file changed on disk.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -13,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/RunWorkFolder.h"
 #include "studio/StudioServer.h"
 #include "support/VxspRunner.h"
 
@@ -347,6 +356,47 @@ TEST_F(StudioApi, RenamingARadioGroupRenamesEveryButton) {
   EXPECT_EQ(source.find("NAME=\"delivery\""), std::string::npos);
 }
 
+TEST_F(StudioApi, LinksToTheRunningPageWhereVxspRunServesTheSite) {
+  EXPECT_EQ(openPage()["runUrl"], "http://127.0.0.1:8080/app/order-form.jsp");
+
+  // Without --run-url: the address vxsp run leaves in the site's work folder
+  // while it serves the site, and nothing when that holds no loopback address.
+  const char* before = std::getenv("XDG_STATE_HOME");
+  const std::string kept = before ? before : "";
+  ASSERT_EQ(::setenv("XDG_STATE_HOME", (scratch_.path() / "state").c_str(), 1), 0);
+  StudioServer studio;
+  std::string error;
+  ASSERT_TRUE(studio.start(StudioSettings{site_.string(), 0, ""}, error)) << error;
+  std::thread serving([&studio] { studio.serve(); });
+  httplib::Client client("127.0.0.1", studio.port());
+  auto runUrl = [&] {
+    const httplib::Result answer = client.Get(("/" + studio.token() + "/api/page?path=order-form.html").c_str());
+    return answer && answer->status == 200 ? Json::parse(answer->body)["runUrl"].get<std::string>() : "no answer";
+  };
+  const fs::path work = cli::defaultWorkFolder(site_);
+  fs::create_directories(work);
+  struct Row {
+    std::optional<std::string> file;  // what the work folder's address file holds; none: no file
+    std::string link;
+  };
+  const Row rows[] = {
+      {std::nullopt, ""},
+      {"http://127.0.0.1:8123/\n", "http://127.0.0.1:8123/order-form.jsp"},
+      {"http://example.com:8123/\n", ""},
+      {"http://127.0.0.1:8123/../../x\n", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file.value_or("no file"));
+    std::error_code ec;
+    fs::remove(cli::servedAddressFile(work), ec);
+    if (row.file) writeFile(cli::servedAddressFile(work), *row.file);
+    EXPECT_EQ(runUrl(), row.link);
+  }
+  studio.stop();
+  serving.join();
+  if (before) ::setenv("XDG_STATE_HOME", kept.c_str(), 1); else ::unsetenv("XDG_STATE_HOME");
+}
+
 TEST(StudioCommand, RefusesWhatItCannotServe) {
   test::ScratchDir scratch;
   writeFile(scratch.path() / "page.html", "<HTML><BODY></BODY></HTML>");
@@ -369,6 +419,108 @@ TEST(StudioCommand, RefusesWhatItCannotServe) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find(row.says), std::string::npos) << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out;
+  }
+}
+
+// `vxsp studio` in a process of its own that may write no file larger than
+// `limit` bytes: a save of a larger file stops half way, killing the process
+// (SIGXFSZ as it comes) or failing the write (SIGXFSZ ignored).
+class LimitedStudio {
+ public:
+  LimitedStudio(const fs::path& site, rlim_t limit, bool ignoreSignal) {
+    int out[2];
+    if (::pipe(out) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const rlimit fileSize{limit, limit};
+      ::setrlimit(RLIMIT_FSIZE, &fileSize);
+      std::signal(SIGXFSZ, ignoreSignal ? SIG_IGN : SIG_DFL);
+      ::dup2(out[1], STDOUT_FILENO);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDERR_FILENO);
+      ::execl(VXSP_PATH, VXSP_PATH, "studio", site.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    // The first line names the address: "... at http://127.0.0.1:PORT/TOKEN/".
+    std::string line;
+    pollfd ready{out[0], POLLIN, 0};
+    char c = 0;
+    while (line.find('\n') == std::string::npos && ::poll(&ready, 1, 10000) > 0 && ::read(out[0], &c, 1) == 1) line += c;
+    ::close(out[0]);
+    const std::size_t at = line.find("http://127.0.0.1:");
+    if (at == std::string::npos) return;
+    const std::string rest = line.substr(at + 17);
+    port_ = std::stoi(rest);
+    prefix_ = rest.substr(rest.find('/'));
+    prefix_.erase(prefix_.find_last_not_of("\n") + 1);
+  }
+  ~LimitedStudio() {
+    if (pid_ > 0 && !ended_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  LimitedStudio(const LimitedStudio&) = delete;
+  LimitedStudio& operator=(const LimitedStudio&) = delete;
+
+  bool serving() const { return port_ > 0; }
+  httplib::Result post(const std::string& path, const Json& body) {
+    httplib::Client client("127.0.0.1", port_);
+    return client.Post((prefix_ + path).c_str(), body.dump(), "application/json");
+  }
+  // The wait status once the process ended (waited for up to ten seconds), -1 while it runs.
+  int exitStatus() {
+    if (ended_) return status_;
+    for (int i = 0; i < 1000; ++i) {
+      if (::waitpid(pid_, &status_, WNOHANG) == pid_) {
+        ended_ = true;
+        return status_;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+  std::string prefix_;
+  bool ended_ = false;
+  int status_ = 0;
+};
+
+TEST(StudioSave, ASaveStoppedHalfWayLeavesTheOldFile) {
+  for (const bool killed : {true, false}) {
+    SCOPED_TRACE(killed ? "the studio killed while it writes" : "the write failing");
+    test::ScratchDir scratch;
+    const fs::path site = scratch.path() / "site";
+    fs::create_directories(site);
+    fs::copy_file(kExamples / "order-form.html", site / "order-form.html");
+    const std::string original = test::readFile(site / "order-form.html");
+    // Smaller than the page, so that its new text cannot be written whole.
+    LimitedStudio studio(site, 4096, !killed);
+    ASSERT_TRUE(studio.serving());
+    const httplib::Result edited =
+        studio.post("api/page/events", {{"path", "order-form.html"}, {"events", {{"RequestStart", "count = 0;"}}}});
+    ASSERT_TRUE(edited && edited->status == 200) << (edited ? edited->body : "no answer");
+
+    const httplib::Result saved = studio.post("api/page/save", {{"path", "order-form.html"}});
+    if (killed) {
+      EXPECT_FALSE(saved) << "the studio answered the save it could not finish";
+      const int status = studio.exitStatus();
+      EXPECT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    } else {
+      ASSERT_TRUE(saved);
+      EXPECT_EQ(saved->status, 500);
+      EXPECT_NE(saved->body.find("order-form.html"), std::string::npos) << saved->body;
+      const httplib::Result after = studio.post("api/page/reload", {{"path", "order-form.html"}});
+      EXPECT_TRUE(after && after->status == 200) << "the studio goes on after a failed save";
+      for (const auto& entry : fs::directory_iterator(site)) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+      }
+    }
+    EXPECT_EQ(test::readFile(site / "order-form.html"), original);
   }
 }
 
