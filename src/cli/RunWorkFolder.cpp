@@ -6,8 +6,6 @@
 #include <iterator>
 #include <system_error>
 
-#include "cli/OutputFile.h"
-
 namespace vx::cli {
 
 namespace fs = std::filesystem;
@@ -67,12 +65,19 @@ ServedAddress::~ServedAddress() {
 }
 
 void ServedAddress::set(const std::string& url) {
-  // Best effort: without the file, the studio has no link to the running pages.
-  OutputFile out;
-  std::string error;
-  if (!out.open(file_.string(), error)) return;
-  out.write(url + "\n");
-  out.commit(error);
+  // Best effort: without the file, the studio has no link to the running
+  // pages. Written beside and renamed, so a reader finds the old address or
+  // the new one. (OutputFile is not used: it takes the stop signals, which
+  // vxsp run handles itself.)
+  fs::path written = file_;
+  written += ".new";
+  {
+    std::ofstream out(written, std::ios::binary | std::ios::trunc);
+    out << url << '\n';
+    if (!out.flush()) return;
+  }
+  std::error_code ec;
+  fs::rename(written, file_, ec);
 }
 
 }  // namespace vx::cli
