@@ -15,6 +15,9 @@ packages+=(libgumbo-dev time bc)
 packages+=(libxslt1-dev)
 # The Python client of the module and its tests (Debian's interpreter).
 packages+=(python3-dev pybind11-dev python3-pytest)
+# vxsp studio: its HTTP server (found through pkg-config); its browser test
+# and benchmark use the browser tests' Chromium and Selenium (below).
+packages+=(libcpp-httplib-dev pkg-config)
 # Fuzzing.
 packages+=(clang-14 libclang-rt-14-dev)
 # Validating the generated server pages: a JDK, the servlet and JSP API, ant and node.
@@ -26,7 +29,8 @@ packages+=(libowasp-encoder-java junit5)
 # compiler it compiles pages with; Rhino for server JavaScript pages, H2 as
 # the default database.
 packages+=(libtomcat10-embed-java libeclipse-jdt-core-java librhino-java libh2-java)
-# The browser tests (Debian's interpreter) and the runtime benchmark.
+# The browser tests of the sample site and of the studio (Debian's
+# interpreter), the studio's benchmark and the runtime benchmark.
 packages+=(chromium chromium-driver python3-selenium wrk)
 
 installed() {

@@ -35,6 +35,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/DeployablePage.h"
 #include "cli/GeneratedPage.h"
 #include "cli/OutputFile.h"
 #include "cli/ProgressBar.h"
@@ -146,15 +147,14 @@ void writeBlockCode(HtmlSink& out, TextCodec& codec, BlockKind kind, std::u16str
 }
 
 // The text ahead of the page: directives and the generated code.
-void writePrefix(HtmlSink& out, TextCodec& codec, const BuildOptions& options, const GeneratedPage& generated,
-                 std::string_view javaCharset) {
+void writePrefix(HtmlSink& out, TextCodec& codec, ScriptTarget target, const std::string& importPackage,
+                 const GeneratedPage& generated, std::string_view javaCharset) {
   auto text = [&](std::u16string_view piece) { out.write(codec.encode(piece, Unmappable::JavaEscape)); };
-  if (options.target == ScriptTarget::Jsp) {
+  if (target == ScriptTarget::Jsp) {
     const std::u16string charset = toUtf16(javaCharset);
     text(u"<%@ page pageEncoding=\"" + charset + u"\" contentType=\"text/html; charset=" + charset + u"\" %>\r\n");
     text(u"<%@ page isELIgnored=\"true\" %>\r\n");
-    const std::u16string package = options.importPackage.empty() ? std::u16string(kRuntimePackage)
-                                                                 : toUtf16(options.importPackage);
+    const std::u16string package = importPackage.empty() ? std::u16string(kRuntimePackage) : toUtf16(importPackage);
     text(u"<%@ page import=\"" + package + u".*\" %>\r\n");
     text(u"<%!\r\n");
     writeBlockCode(out, codec, BlockKind::Jsp, generated.declaration);
@@ -168,6 +168,42 @@ void writePrefix(HtmlSink& out, TextCodec& codec, const BuildOptions& options, c
   }
 }
 
+}  // namespace
+
+TextEncoding writeDeployablePage(ScriptTarget target, const std::string& importPackage, GeneratedPage& generated,
+                                 HtmlSink& out) {
+  HtmlDocument& tree = generated.page.document->tree;
+  writeBodyCodeAsServerBlocks(target, tree);
+
+  // The page's encoding, unless the JSP compiler cannot read it.
+  TextEncoding encoding = generated.encoding.encoding;
+  std::string_view javaCharset = encodingInfo(encoding).javaName;
+  if (target == ScriptTarget::Jsp && javaCharset.empty()) {
+    encoding = TextEncoding::Utf8;
+    javaCharset = encodingInfo(encoding).javaName;
+  }
+  TextCodec codec(encoding);
+  // A byte order mark can only stand first. The JSP compiler finds a UTF-16
+  // page's directives only behind one, so such a page always gets one.
+  std::string_view byteOrderMark = tree.byteOrderMark();
+  if (encoding == TextEncoding::Utf16Le) byteOrderMark = "\xFF\xFE";
+  if (encoding == TextEncoding::Utf16Be) byteOrderMark = "\xFE\xFF";
+  if (encoding != tree.encoding()) byteOrderMark = {};
+  out.write(byteOrderMark);
+  writePrefix(out, codec, target, importPackage, generated, javaCharset);
+  if (encoding == tree.encoding()) {
+    tree.write(out, false);
+  } else {
+    std::string page;
+    StringSink sink(page);
+    tree.write(sink, false);
+    out.write(codec.encode(TextCodec(tree.encoding()).decode(page), Unmappable::CharacterReference));
+  }
+  return encoding;
+}
+
+namespace {
+
 // Generates `job.source` and writes its deployable page to `job.output`,
 // whole or not at all (nothing when `stopping` turns true before the page is
 // complete). A page of a site (`site` given) has its output's folder made
@@ -180,19 +216,11 @@ int buildPage(const BuildOptions& options, const SitePage& job, const SitePageWo
   if (const int exitCode = generatePage(request, false, generated); exitCode != kExitOk) return exitCode;
   if (failed(generated.status)) return reportGenerationFailure(request, generated);
 
-  HtmlDocument& tree = generated.page.document->tree;
-  writeBodyCodeAsServerBlocks(options.target, tree);
-
-  // The page's encoding, unless the JSP compiler cannot read it.
-  TextEncoding encoding = generated.encoding.encoding;
-  std::string_view javaCharset = encodingInfo(encoding).javaName;
-  if (options.target == ScriptTarget::Jsp && javaCharset.empty()) {
-    reportError("note: Java has no charset for " + std::string(encodingName(encoding)) + "; " + quotedPath(output) +
-                " is written in UTF-8");
-    encoding = TextEncoding::Utf8;
-    javaCharset = encodingInfo(encoding).javaName;
+  const TextEncoding pageEncoding = generated.encoding.encoding;
+  if (options.target == ScriptTarget::Jsp && encodingInfo(pageEncoding).javaName.empty()) {
+    reportError("note: Java has no charset for " + std::string(encodingName(pageEncoding)) + "; " +
+                quotedPath(output) + " is written in UTF-8");
   }
-  TextCodec codec(encoding);
   // A site's page is written only inside its output folder: a symbolic link
   // standing in for a folder fails the page, one standing in for the page is
   // replaced by it.
@@ -201,22 +229,7 @@ int buildPage(const BuildOptions& options, const SitePage& job, const SitePageWo
   if (!out.open(output, error, site ? OutputFile::Links::Replace : OutputFile::Links::Follow)) {
     return usageError(error);
   }
-  // A byte order mark can only stand first. The JSP compiler finds a UTF-16
-  // page's directives only behind one, so such a page always gets one.
-  std::string_view byteOrderMark = tree.byteOrderMark();
-  if (encoding == TextEncoding::Utf16Le) byteOrderMark = "\xFF\xFE";
-  if (encoding == TextEncoding::Utf16Be) byteOrderMark = "\xFE\xFF";
-  if (encoding != tree.encoding()) byteOrderMark = {};
-  out.write(byteOrderMark);
-  writePrefix(out, codec, options, generated, javaCharset);
-  if (encoding == tree.encoding()) {
-    tree.write(out, false);
-  } else {
-    std::string page;
-    StringSink sink(page);
-    tree.write(sink, false);
-    out.write(codec.encode(TextCodec(tree.encoding()).decode(page), Unmappable::CharacterReference));
-  }
+  writeDeployablePage(options.target, options.importPackage, generated, out);
   if (site && site->stopping.load()) return kExitFailureStatus;  // the output, never committed, goes
   const bool committed = site ? out.commitInto(site->batch, site->tag, error) : out.commit(error);
   if (!committed) return usageError(error);

@@ -36,6 +36,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/RunWorkFolder.h"
 #include "cli/ServedSite.h"
 #include "cli/ServerProcess.h"
 #include "cli/SiteSnapshot.h"
@@ -100,27 +101,6 @@ class StopSignals {
   static inline int writeEnd_ = -1;
   int pipe_[2] = {-1, -1};
 };
-
-// Where a site's work folder is when --work names none:
-// $XDG_STATE_HOME/vxserverpage/run/NAME-HASH (~/.local/state without it),
-// HASH from the site folder's absolute path, so each site keeps its own; the
-// server JavaScript target's is NAME-HASH-js, so both targets of one site can
-// be served side by side.
-fs::path defaultWorkFolder(const fs::path& site, ServedTarget target) {
-  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a: stable from run to run
-  for (const unsigned char c : site.string()) hash = (hash ^ c) * 1099511628211ull;
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-  fs::path state;
-  if (const char* named = std::getenv("XDG_STATE_HOME"); named && *named == '/') {
-    state = named;
-  } else {
-    const char* home = std::getenv("HOME");
-    state = fs::path(home && *home ? home : "/tmp") / ".local" / "state";
-  }
-  return state / "vxserverpage" / "run" /
-         (site.filename().string() + "-" + hex + (target == ServedTarget::JavaScript ? "-js" : ""));
-}
 
 // The work folder is vxsp's when it is new, empty, or marked; false with
 // `error` otherwise. Checks only; nothing is made.
@@ -203,6 +183,9 @@ int serve(const RunOptions& options, const ServerRuntime& runtime, ServedSite& s
     reportError("the server did not start");
     return exitCodeFor(server.exitCode());
   }
+  // The address is left in the work folder while the site is served, for the studio's links.
+  ServedAddress served(work);
+  served.set(url);
   std::printf("%s\n", url.c_str());
   std::fflush(stdout);
   reportError("serving " + quotedPath(options.site) + " at " + url + "; pages are built again when they change; " +
@@ -237,6 +220,7 @@ int serve(const RunOptions& options, const ServerRuntime& runtime, ServedSite& s
       reportError("the server did not start again; mend the component sources and run vxsp run again");
       return exitCodeFor(server.exitCode());
     }
+    served.set(url);
     reportError("serving again at " + url);
   }
 }
@@ -250,7 +234,7 @@ int runRun(const RunOptions& options) {
   ServerRuntime runtime;
   std::string error;
   if (!ServerRuntime::find(runtime, error)) return usageError(error);
-  const fs::path work = options.work.empty() ? defaultWorkFolder(site, servedTarget(options)) : fs::absolute(options.work, ec);
+  const fs::path work = options.work.empty() ? defaultWorkFolder(site, servedTarget(options) == ServedTarget::JavaScript) : fs::absolute(options.work, ec);
   if (!checkWorkFolder(work, error)) return usageError(error);
   if (options.war.empty() && options.port != 0 && !portIsFree(options.port)) {
     return usageError("port " + std::to_string(options.port) + " on " + kLoopback +

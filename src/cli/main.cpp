@@ -9,6 +9,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "host/LargePageAllocator.h"
+#include "studio/StudioCommand.h"
 
 int main(int argc, char** argv) {
   using namespace vx::cli;
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
   const std::vector<Command> commands = {addModelCommand(app), addTreeCommand(app), addGenerateCommand(app),
                                          addBuildCommand(app), addCheckCommand(app), addControlsCommand(app),
                                          addLinkArgsCommand(app), addRegisterCommand(app),
-                                         addTypelibCommand(app), addRunCommand(app)};
+                                         addTypelibCommand(app), addRunCommand(app), vx::studio::addStudioCommand(app)};
 
   try {
     app.parse(argc, argv);
