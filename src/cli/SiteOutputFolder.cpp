@@ -91,7 +91,7 @@ std::size_t removeLeftSiteTemporaries(const std::string& outDir, const std::vect
     }
     removed += removeLeftTemporaries(
         folder.empty() ? std::string(".") : folder.string(),
-        [&names](std::string_view name) { return names.contains(std::string(name)); }, runStart);
+        [&folderNames = names](std::string_view name) { return folderNames.contains(std::string(name)); }, runStart);
   }
   return removed;
 }
