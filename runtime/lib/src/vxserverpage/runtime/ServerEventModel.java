@@ -393,8 +393,14 @@ public final class ServerEventModel {
         if (page.showErrorsOnPage() && page.showErrorsAtTop()) errors.writeUnshownAsHtml(out);
     }
 
-    /** The end of the BODY: the errors not yet shown in the page, and the end of the client script. */
+    /**
+     * The end of the BODY: every visible grid (its script moves it to where its OBJECT stands),
+     * the errors not yet shown in the page, and the end of the client script.
+     */
     public void writeBodyEpilogue(Writer out) throws IOException {
+        for (VXControlClass control : model.controls()) {
+            if (control instanceof VXWebTabulaClass grid && grid.visible) grid.generateGrid(out);
+        }
         PageSettings page = model.settings();
         if (page.showErrorsOnPage()) errors.writeUnshownAsHtml(out);
         List<String> alert = new ArrayList<>();

@@ -14,7 +14,8 @@ import vxserverpage.runtime.grid.DataGrid;
  * <p>The server event model runs the grid's work in its steps ({@link DataGrid} does it): a
  * post-back hands the grid its posted cells and command, a press of the grid's Save writes the
  * changes, and before the page is written the grid reads the page of rows it shows. The built
- * page writes the rows where the object stands ({@link #generateGrid}). The events fire as
+ * page keeps the grid's OBJECT tag; the body epilogue writes the grid ({@link #generateGrid}),
+ * whose script moves it to where that OBJECT stands. The events fire as
  * runtime/README.md (Tabula objects) says; a generated class overrides the event methods, a
  * script page hands callbacks ({@link #setEventHandlers(TabulaEventHandlers)}).
  *
@@ -73,7 +74,7 @@ public class VXWebTabulaClass extends VXControlClass {
         return grid;
     }
 
-    /** Writes the grid (its rows as an HTML table, its page buttons) where the built page has its object. */
+    /** Writes the grid (its rows as an HTML table, its page buttons, the script that places it). */
     public void generateGrid(Writer out) throws IOException {
         grid.write(out);
     }

@@ -55,11 +55,11 @@ class GridPage implements IPageHost, PageCode, PageEvents {
         return model.run();
     }
 
-    /** The page as the built JSP writes it: prologue, the grid where its object stands, epilogue. */
+    /** The page as the built JSP writes it: prologue, the grid's OBJECT tag, epilogue (which writes the grid). */
     String render() throws IOException {
         StringWriter out = new StringWriter();
         model.writeBodyPrologue(out);
-        lines.generateGrid(out);
+        out.write("<object name=\"lines\"></object>\r\n");
         model.writeBodyEpilogue(out);
         model.endOfPage();
         return out.toString();

@@ -15,7 +15,7 @@ import vxserverpage.runtime.Escaping;
  */
 final class GridHtml {
     /**
-     * The client side of a grid's buttons, written once per grid (the first defines it). The
+     * The client side of a grid's buttons and of its placing, written ahead of each grid (the first defines them). The
      * grid's fields go with the form that holds the grid, else with the page's first form (as a
      * press outside a form does), copied into it, so the page's other values are posted along as
      * with any press; then the grid is pressed as a control of the page.
@@ -42,6 +42,15 @@ final class GridHtml {
               this.hidden(form, button.name, button.value);
               this.ButtonPress(grid.getAttribute("data-vxgrid"), form);
             };
+            if (!vxPage.GridPlace) vxPage.GridPlace = function (grid) {
+              var objects = document.getElementsByTagName("object");
+              for (var i = 0; i < objects.length; i++) {
+                if (objects[i].getAttribute("name") === grid.getAttribute("data-vxgrid")) {
+                  objects[i].replaceWith(grid);
+                  return;
+                }
+              }
+            };
             </script>
             """.replace("\n", "\r\n");
 
@@ -50,13 +59,26 @@ final class GridHtml {
 
     /** The grid's element when it read no rows for this request (BeforeRetrieve said no, or reading failed). */
     static void writeEmpty(Writer out, String name) throws IOException {
+        out.write(PRESS_SCRIPT);
         out.write("<div class=\"vxgrid\" data-vxgrid=\"" + Escaping.forHtmlAttribute(name) + "\"></div>\r\n");
+        writePlacing(out);
+    }
+
+    /**
+     * The page keeps the grid's OBJECT tag where the author put it, and the grid is written at
+     * the end of the body: this script, right behind the grid's element, moves the element to
+     * where the OBJECT stands (so its fields belong to the OBJECT's form). Without such an OBJECT
+     * it stays where it is.
+     */
+    private static void writePlacing(Writer out) throws IOException {
+        out.write("<script>vxPage.GridPlace(document.currentScript.previousElementSibling);</script>\r\n");
     }
 
     static void write(Writer out, String name, List<GridColumn> columns, List<GridRow> rows, GridPosition position,
             boolean editable, boolean enabled) throws IOException {
         String grid = Escaping.forHtmlAttribute(name);
         String disabled = enabled ? "" : " disabled";
+        out.write(PRESS_SCRIPT);
         out.write("<div class=\"vxgrid\" data-vxgrid=\"" + grid + "\">\r\n");
         out.write("<table class=\"vxgrid-rows\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\r\n<thead><tr>");
         for (GridColumn column : columns) out.write("<th>" + Escaping.forHtmlText(column.name()) + "</th>");
@@ -97,7 +119,7 @@ final class GridHtml {
             button(out, grid, "cancel", "Cancel changes", !enabled);
         }
         out.write("</p>\r\n</div>\r\n");
-        out.write(PRESS_SCRIPT);
+        writePlacing(out);
     }
 
     private static void button(Writer out, String grid, String command, String label, boolean disabled) throws IOException {
