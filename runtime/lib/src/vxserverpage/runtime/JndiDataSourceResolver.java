@@ -27,7 +27,7 @@ public final class JndiDataSourceResolver implements DataSourceResolver {
             bound = new InitialContext().lookup(PREFIX + name);
         } catch (NamingException e) {
             throw new SQLException("the data source jdbc/" + name + " is not set up in the site's context ("
-                    + e.getClass().getSimpleName() + ")", e);
+                    + e.getClass().getSimpleName() + ": " + e.getMessage() + ")", e);
         }
         if (!(bound instanceof DataSource dataSource)) {
             throw new SQLException("jdbc/" + name + " of the site's context is no javax.sql.DataSource");
