@@ -23,6 +23,12 @@ import vxserverpage.runtime.grid.DataGrid;
  * the page state like a control's value.
  */
 public class VXWebTabulaClass extends VXControlClass {
+    /**
+     * A text the author's code may set and read (the generated binding methods and event
+     * handlers of a grid name it); the grid's rows do not depend on it.
+     */
+    public String value = "";
+
     private final boolean serverSideState;
     private final VXTarnConnection tarnConnection;
     private final VXTabulaSourceClass sourceLocation;
@@ -198,24 +204,25 @@ public class VXWebTabulaClass extends VXControlClass {
         return true;
     }
 
-    /** A grid has no one value to print; it writes itself through {@link #generateGrid}. */
+    /** The author's value; the grid itself is written by {@link #generateGrid}. */
     @Override
     public String getValueAsString() {
-        return "";
+        return Escaping.forHtmlAttribute(value);
     }
 
     @Override
     public String getValueAsHtml() {
-        return "";
+        return Escaping.forHtmlText(value);
     }
 
     @Override
     public Object getControlValue() {
-        return null;
+        return value;
     }
 
     @Override
     public void setControlValue(Object newValue) {
+        value = newValue == null ? "" : newValue.toString();
     }
 
     /** The grid's position (the rows it shows), which travels in the page state. */
