@@ -7,16 +7,19 @@ import java.util.Map;
  * The client side of a page: the script object {@code vxPage} that the body prologue defines
  * and the body epilogue completes. It carries the signed page state into every form of the
  * page, posts the control that the user pressed ({@code vxPage.ButtonPress(name)}, which the
- * rewritten buttons call), gives client script the variables it may read
+ * rewritten buttons call, with the form of the control of that name, else the page's first form;
+ * a caller that knows its form passes it second), gives client script the variables it may read
  * ({@code vxPage.variables}) and posts back those it may write and changed, and shows the
  * errors in an alert when the page says so ({@code vxPage.OnLoad()}, which the BODY's OnLoad
  * calls). Every value is written as an escaped JavaScript string.
  */
 public final class ClientPageScript {
     private static final String METHODS = """
-              ButtonPress: function (name) {
-                var named = document.getElementsByName(name);
-                var form = named.length > 0 && named[0].form ? named[0].form : document.forms[0];
+              ButtonPress: function (name, form) {
+                if (!form) {
+                  var named = document.getElementsByName(name);
+                  form = named.length > 0 && named[0].form ? named[0].form : document.forms[0];
+                }
                 if (!form) {
                   form = document.createElement("form");
                   form.method = "post";

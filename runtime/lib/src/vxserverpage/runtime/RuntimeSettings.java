@@ -19,6 +19,7 @@ import java.nio.file.Path;
  * <li>{@value #COMPONENT_RESOLVER_PARAMETER}: the class of the {@link ComponentResolver} (public,
  * with a public constructor without arguments); default {@link ClassComponentResolver}.</li>
  * </ul>
+ * The data sources of Tabula objects are the container's ({@link JndiDataSourceResolver}).
  */
 public final class RuntimeSettings {
     public static final String STATE_KEY_PARAMETER = "vxserverpage.stateKey";
@@ -29,12 +30,20 @@ public final class RuntimeSettings {
     private final PageStateSigner stateSigner;
     private final ComponentResolver componentResolver;
     private final ExpressionEvaluator expressionEvaluator;
+    private final DataSourceResolver dataSources;
 
+    /** Settings whose Tabula objects take the container's data sources. */
     public RuntimeSettings(PageStateSigner stateSigner, ComponentResolver componentResolver,
             ExpressionEvaluator expressionEvaluator) {
+        this(stateSigner, componentResolver, expressionEvaluator, new JndiDataSourceResolver());
+    }
+
+    public RuntimeSettings(PageStateSigner stateSigner, ComponentResolver componentResolver,
+            ExpressionEvaluator expressionEvaluator, DataSourceResolver dataSources) {
         this.stateSigner = stateSigner;
         this.componentResolver = componentResolver;
         this.expressionEvaluator = expressionEvaluator;
+        this.dataSources = dataSources;
     }
 
     public PageStateSigner stateSigner() {
@@ -47,6 +56,10 @@ public final class RuntimeSettings {
 
     public ExpressionEvaluator expressionEvaluator() {
         return expressionEvaluator;
+    }
+
+    public DataSourceResolver dataSources() {
+        return dataSources;
     }
 
     /**

@@ -7,6 +7,7 @@ import java.io.Serializable;
 import java.io.Writer;
 import java.lang.reflect.Method;
 import java.lang.reflect.Modifier;
+import java.sql.SQLException;
 import java.util.ArrayList;
 import java.util.Collections;
 import java.util.HashMap;
@@ -18,6 +19,7 @@ import java.util.Set;
 import java.util.function.BooleanSupplier;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
+import javax.sql.DataSource;
 
 /**
  * The server event model: one request of one page, from its object model to its answer. It is
@@ -226,11 +228,36 @@ public final class ServerEventModel {
      * enabled, and whose value the post carries: Validate with the posted value; refused: the
      * control keeps showing the posted value, the error is reported and ValidationError fires;
      * accepted: the control takes the value, ItemChanged fires when it differs from the value the
-     * page had, and a bound control copies it to what it is bound to.
+     * page had, and a bound control copies it to what it is bound to. A grid (Tabula object) that
+     * is visible and enabled takes its posted cells and command instead (bindGrid).
      */
     private void bindPostedValues() {
         runAuthorCode("page BeforeBinding", events::beforeBinding);
-        for (VXControlClass control : model.controls()) bindPostedValue(control);
+        for (VXControlClass control : model.controls()) {
+            if (control instanceof VXWebTabulaClass grid) {
+                bindGrid(grid);
+            } else {
+                bindPostedValue(control);
+            }
+        }
+    }
+
+    /**
+     * The grid's BeforeBinding; then it takes its posted cells, deleted and added rows and its
+     * command (a move to another page takes effect here, whatever the page's validity); then its
+     * Validate, and when that says no, the error is reported, the grid's ValidationError fires and
+     * the post-back is invalid (so the grid's Save does not run).
+     */
+    private void bindGrid(VXWebTabulaClass grid) {
+        if (!grid.visible || !grid.enabled) return;
+        String location = "grid " + grid.getName();
+        runAuthorCode(location + " BeforeBinding", grid::fireBeforeBinding);
+        grid.grid().bindPosted(this, exchange);
+        if (!runAuthorCode(location + " Validate", grid::fireValidate, false)) {
+            valid = false;
+            reportError(grid.getName(), "Validation failed", "The rows entered in " + grid.getName() + " are not valid.");
+            runAuthorCode(location + " ValidationError", grid::fireValidationError);
+        }
     }
 
     private void bindPostedValue(VXControlClass control) {
@@ -328,7 +355,8 @@ public final class ServerEventModel {
 
     /**
      * BeforeGenerate (false: no page; a Redirect made there still answers), then every bound
-     * control whose posted value was not refused reads the value it is bound to.
+     * control whose posted value was not refused reads the value it is bound to, then every
+     * visible grid reads the rows it shows (BeforeRetrieve, the rows, AfterRetrieve or OnDBError).
      */
     private boolean prepareRendering() throws IOException {
         boolean generate = runAuthorCode("page BeforeGenerate", events::beforeGenerate, true);
@@ -341,6 +369,9 @@ public final class ServerEventModel {
             if (control.isBound() && !refusedControls.contains(control)) {
                 runAuthorCode("control " + control.getName() + " getBindValue", control::getBindValue);
             }
+        }
+        for (VXControlClass control : model.controls()) {
+            if (control instanceof VXWebTabulaClass grid && grid.visible) grid.grid().retrieve(this);
         }
         return true;
     }
@@ -362,8 +393,14 @@ public final class ServerEventModel {
         if (page.showErrorsOnPage() && page.showErrorsAtTop()) errors.writeUnshownAsHtml(out);
     }
 
-    /** The end of the BODY: the errors not yet shown in the page, and the end of the client script. */
+    /**
+     * The end of the BODY: every visible grid (its script moves it to where its OBJECT stands),
+     * the errors not yet shown in the page, and the end of the client script.
+     */
     public void writeBodyEpilogue(Writer out) throws IOException {
+        for (VXControlClass control : model.controls()) {
+            if (control instanceof VXWebTabulaClass grid && grid.visible) grid.generateGrid(out);
+        }
         PageSettings page = model.settings();
         if (page.showErrorsOnPage()) errors.writeUnshownAsHtml(out);
         List<String> alert = new ArrayList<>();
@@ -446,6 +483,11 @@ public final class ServerEventModel {
             reportError("component " + request.objectName(), "Component not resolved", request + ": " + e.getMessage());
             return null;
         }
+    }
+
+    /** The JDBC data source of that name, as the application's settings find it (a Tabula object's database). */
+    public DataSource dataSource(String name) throws SQLException {
+        return settings.dataSources().dataSource(name);
     }
 
     /**
@@ -553,6 +595,15 @@ public final class ServerEventModel {
     }
 
     // ---- Author code and its failures.
+
+    /**
+     * Runs an event handler of one of the page's objects as the model runs its own: when it
+     * throws, ServerError decides (see runAuthorCode). Answers the handler's answer, or
+     * {@code whenLeft} when it threw and ServerError handled that.
+     */
+    public boolean runEvent(String location, BooleanSupplier handler, boolean whenLeft) {
+        return runAuthorCode(location, handler, whenLeft);
+    }
 
     private void runAuthorCode(String location, Runnable code) {
         runAuthorCode(location, () -> {

@@ -51,6 +51,8 @@ final class EmbeddedServer {
         connector.setPort(port);
         connector.setProperty("address", LOOPBACK);
         tomcat.setConnector(connector);
+        // JNDI, for the site's data sources (java:comp/env/jdbc/...).
+        tomcat.enableNaming();
 
         context = tomcat.addWebapp(tomcat.getHost(), "", docBase.toAbsolutePath().toString());
         StandardContext standard = (StandardContext) context;

@@ -86,7 +86,9 @@ public final class Launcher {
             SiteWebapp.prepare(options.webapp(), options.runtimeJar());
         }
         Path secret = SiteSecret.ensure(work.resolve("site-secret"));
+        EmbeddedDatabase database = EmbeddedDatabase.open(work, options.servesWar() ? null : options.webapp());
         EmbeddedServer server = new EmbeddedServer(options.webapp(), work, secret, options.port(), !options.servesWar());
+        database.declareIn(server.context());
         int port = server.start();
         Runtime.getRuntime().addShutdownHook(new Thread(() -> stop(server), "vxsp-stop"));
         System.out.println("serving http://" + EmbeddedServer.LOOPBACK + ":" + port + "/");
