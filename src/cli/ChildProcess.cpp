@@ -18,15 +18,18 @@ void closeFd(int& fd) {
   fd = -1;
 }
 
+// In the child: writes errno to `report` and ends the child.
+[[noreturn]] void failInChild(int report) {
+  const int error = errno;
+  [[maybe_unused]] const ssize_t written = ::write(report, &error, sizeof error);
+  ::_exit(127);
+}
+
 // In the child, between fork and exec: only async-signal-safe calls. A
 // failure is written as its errno to `report` (closed on a successful exec).
 [[noreturn]] void becomeChild(const char* program, char* const* argv, const ChildProcess::Settings& settings,
                               pid_t parent, int outputWrite, int report) {
-  auto fail = [report]() {
-    const int error = errno;
-    [[maybe_unused]] const ssize_t written = ::write(report, &error, sizeof error);
-    ::_exit(127);
-  };
+  auto fail = [report]() { failInChild(report); };
   if (settings.endsWithParent) {
     if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0) fail();
     if (::getppid() != parent) ::_exit(1);  // vxsp is gone already
@@ -40,7 +43,7 @@ void closeFd(int& fd) {
   if (devNull < 0 || ::dup2(devNull, STDIN_FILENO) < 0) fail();
   if (outputWrite >= 0 && ::dup2(outputWrite, STDOUT_FILENO) < 0) fail();
   ::execv(program, argv);
-  fail();
+  failInChild(report);
 }
 
 }  // namespace
