@@ -13,13 +13,13 @@ import org.h2.jdbcx.JdbcDataSource;
  * An H2 database in memory for one test, as the site's default data source: the order lines
  * table with five rows, and whatever else a test adds. It lives until it is closed.
  */
-final class GridDatabase implements AutoCloseable {
+public final class GridDatabase implements AutoCloseable {
     private static final AtomicInteger NEXT = new AtomicInteger();
 
-    final JdbcDataSource dataSource = new JdbcDataSource();
+    public final JdbcDataSource dataSource = new JdbcDataSource();
     private final Connection keptOpen;
 
-    GridDatabase() throws SQLException {
+    public GridDatabase() throws SQLException {
         dataSource.setURL("jdbc:h2:mem:grid" + NEXT.incrementAndGet());
         dataSource.setUser("test");
         dataSource.setPassword("");
@@ -41,14 +41,14 @@ final class GridDatabase implements AutoCloseable {
                 });
     }
 
-    void run(String... statements) throws SQLException {
+    public void run(String... statements) throws SQLException {
         try (Statement statement = keptOpen.createStatement()) {
             for (String sql : statements) statement.execute(sql);
         }
     }
 
     /** The rows of a query, each as the texts of its values ("null" for NULL). */
-    List<List<String>> rows(String query) throws SQLException {
+    public List<List<String>> rows(String query) throws SQLException {
         List<List<String>> rows = new ArrayList<>();
         try (Statement statement = keptOpen.createStatement(); ResultSet result = statement.executeQuery(query)) {
             int columns = result.getMetaData().getColumnCount();

@@ -93,7 +93,8 @@ final class CompiledScriptPage {
             Scriptable scope = environment.newRequestScope(cx);
             ScriptDocument document = environment.document(out);
             ScriptServerPage page = new ScriptServerPage(environment, this, scope, document, exchange,
-                    new RuntimeSettings(settings.stateSigner(), settings.componentResolver(), new ScriptExpressionEvaluator(environment)));
+                    new RuntimeSettings(settings.stateSigner(), settings.componentResolver(),
+                            new ScriptExpressionEvaluator(environment), settings.dataSources()));
             NativeObject pageDocument = new NativeObject();
             ScriptableObject.putProperty(pageDocument, "name", pageName());
             ScriptableObject.putProperty(scope, "document", pageDocument);

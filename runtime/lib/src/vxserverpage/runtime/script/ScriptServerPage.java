@@ -27,6 +27,7 @@ import vxserverpage.runtime.VXPageParameterClass;
 import vxserverpage.runtime.VXPageVariableClass;
 import vxserverpage.runtime.VXTarnObjectClass;
 import vxserverpage.runtime.VXUnknownClass;
+import vxserverpage.runtime.VXWebTabulaClass;
 
 /**
  * The server JavaScript front end of the {@link ServerEventModel}, and the page object
@@ -186,9 +187,18 @@ final class ScriptServerPage extends ScriptableObject implements IPageHost, Page
         getServerEventModel().redirect(destination, arguments);
     }
 
+    /**
+     * Readies a control for this request and connects its events to the page's functions. A grid
+     * has events of its own; its press (one of its buttons) stays its own action, which runs its
+     * Save and keeps the user on the page, so it gets no control callbacks.
+     */
     void initializeControl(VXControlClass control) {
         control.initComVariable(null, null, null);
-        control.setEventHandlers(new ScriptControlEvents(this, control.getName()));
+        if (control instanceof VXWebTabulaClass grid) {
+            grid.setEventHandlers(new ScriptTabulaEvents(this, grid.getName()));
+        } else {
+            control.setEventHandlers(new ScriptControlEvents(this, control.getName()));
+        }
     }
 
     void bind(VXControlClass control, String component, String attribute) {

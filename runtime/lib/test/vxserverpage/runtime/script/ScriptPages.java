@@ -38,8 +38,12 @@ final class ScriptPages {
     }
 
     static Answer run(CompiledScriptPage page, TestExchange exchange) {
+        return run(page, exchange, SETTINGS);
+    }
+
+    static Answer run(CompiledScriptPage page, TestExchange exchange, RuntimeSettings settings) {
         StringWriter out = new StringWriter();
-        CompiledScriptPage.Outcome outcome = page.run(exchange, out, SETTINGS, null);
+        CompiledScriptPage.Outcome outcome = page.run(exchange, out, settings, null);
         return new Answer(outcome, out.toString(), exchange);
     }
 
