@@ -12,7 +12,8 @@ import java.util.Map;
 final class FakeExchange implements PageExchange {
     /** A user's session: a map of values, as a container keeps them. */
     static final class Session implements PageSession {
-        final Map<String, Serializable> values = new HashMap<>();
+        // Requests of one session may run at once, as a container's session allows.
+        final Map<String, Serializable> values = new java.util.concurrent.ConcurrentHashMap<>();
 
         @Override
         public Object get(String name) {

@@ -154,4 +154,23 @@ class GridReadingTest {
         assertEquals(List.of("0 primary 0: The component object history has no public method getNothing() without"
                 + " arguments. []"), ((GridPage.lines_class) wrong.lines).databaseErrors);
     }
+
+    @Test
+    void requestsOfOneSessionAtOnceDoNotDisturbEachOthersRows() throws Exception {
+        String html = visit(GridPage.orderLines());
+        java.util.concurrent.ExecutorService pool = java.util.concurrent.Executors.newFixedThreadPool(4);
+        try {
+            List<java.util.concurrent.Future<List<String>>> shown = new java.util.ArrayList<>();
+            for (int i = 0; i < 200; i++) {
+                String command = i % 2 == 0 ? "next" : "first";
+                shown.add(pool.submit(() -> GridPage.firstCells(press(GridPage.orderLines(), html, command))));
+            }
+            for (java.util.concurrent.Future<List<String>> rows : shown) {
+                List<String> cells = rows.get();  // a request that failed throws here
+                assertTrue(cells.equals(List.of("1", "2")) || cells.equals(List.of("3", "4")), cells.toString());
+            }
+        } finally {
+            pool.shutdownNow();
+        }
+    }
 }

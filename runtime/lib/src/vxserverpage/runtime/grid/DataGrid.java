@@ -202,13 +202,19 @@ public final class DataGrid {
         return SESSION_PREFIX + model.pageName() + ":" + control.getName();
     }
 
+    /*
+     * Requests of one session may run at once (two tabs, a double click), so the buffer in the
+     * session is never changed in place: a request works on a copy of it and keeps a copy of
+     * its own when it is done with a step. Nothing then changes a buffer that another request,
+     * or the container saving the session, is reading.
+     */
     private GridBuffer keptBuffer(ServerEventModel model) {
         Object kept = model.sessionValue(sessionKey(model));
-        return kept instanceof GridBuffer rows && rows.belongsTo(source.identity()) ? rows : null;
+        return kept instanceof GridBuffer rows && rows.belongsTo(source.identity()) ? rows.copy() : null;
     }
 
     private void keep(ServerEventModel model) {
-        model.keepInSession(sessionKey(model), buffer, "grid " + control.getName());
+        model.keepInSession(sessionKey(model), buffer.copy(), "grid " + control.getName());
     }
 
     private boolean event(ServerEventModel model, String event, BooleanSupplier handler, boolean whenLeft) {

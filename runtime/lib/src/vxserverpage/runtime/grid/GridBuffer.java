@@ -1,5 +1,10 @@
 package vxserverpage.runtime.grid;
 
+import java.io.ByteArrayInputStream;
+import java.io.ByteArrayOutputStream;
+import java.io.IOException;
+import java.io.ObjectInputStream;
+import java.io.ObjectOutputStream;
 import java.io.Serializable;
 import java.util.ArrayList;
 import java.util.Iterator;
@@ -34,6 +39,21 @@ final class GridBuffer implements Serializable {
         for (int c = 0; c < columnCount; c++) {
             editableInRow[c] = columns.get(c).editableInRow();
             editableInNewRow[c] = columns.get(c).editableInNewRow();
+        }
+    }
+
+    /** A deep copy: the same rows and changes, sharing nothing that changes with this one. */
+    GridBuffer copy() {
+        try {
+            ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+            try (ObjectOutputStream out = new ObjectOutputStream(bytes)) {
+                out.writeObject(this);
+            }
+            try (ObjectInputStream in = new ObjectInputStream(new ByteArrayInputStream(bytes.toByteArray()))) {
+                return (GridBuffer) in.readObject();
+            }
+        } catch (IOException | ClassNotFoundException e) {
+            throw new IllegalStateException("a grid's rows could not be copied", e);
         }
     }
 
