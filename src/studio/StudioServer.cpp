@@ -243,8 +243,9 @@ struct StudioServer::State {
     PageDraft& draft = draftFor(requiredText(body, "path"));
     std::vector<AttributeEdit> edits;
     for (const auto& [name, script] : body.at("events").items()) {
+      const std::u16string wanted = cli::toUtf16(name);
       const bool known = std::any_of(kServerEventNames.begin(), kServerEventNames.end(),
-                                     [&](std::u16string_view event) { return cli::toUtf16(name) == event; });
+                                     [&wanted](std::u16string_view event) { return wanted == event; });
       if (!known) throw RequestRefused(400, "'" + name + "' is not a page event");
       const std::string text = script.is_null() ? std::string() : script.get<std::string>();
       edits.push_back({name, text.empty() ? AttributeEdit::Kind::Remove : AttributeEdit::Kind::Set, text});
