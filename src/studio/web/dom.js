@@ -1,8 +1,8 @@
 // Small helpers for building the studio's screens without a framework.
 
 // h('div.class#id', {attributes and on* handlers}, ...children): an element.
-export function h(spec, props, ...children) {
-  const [, tag = 'div', rest = ''] = /^([a-z0-9-]*)(.*)$/i.exec(spec);
+export function h(selector, props, ...children) {
+  const [, tag = 'div', rest = ''] = /^([a-z0-9-]*)(.*)$/i.exec(selector);
   const el = document.createElement(tag || 'div');
   for (const part of rest.match(/[.#][^.#]+/g) || []) {
     if (part[0] === '.') el.classList.add(part.slice(1));

@@ -6,7 +6,7 @@ import java.security.MessageDigest;
 import java.security.SecureRandom;
 import java.util.Base64;
 import javax.crypto.Mac;
-import javax.crypto.spec.SecretKeySpec;
+import javax.crypto.SecretKey;
 
 /**
  * Signs the page state that the browser carries between a page and its post-back, with
@@ -19,7 +19,7 @@ public final class PageStateSigner {
     public static final int MIN_KEY_BYTES = 32;
     private static final String ALGORITHM = "HmacSHA256";
 
-    private final SecretKeySpec key;
+    private final SecretKey key;
     // A Mac is costly to look up and key, and not safe to share: each thread keeps its own.
     private final ThreadLocal<Mac> macs = ThreadLocal.withInitial(this::newMac);
 
@@ -30,7 +30,7 @@ public final class PageStateSigner {
         if (key == null || key.length < MIN_KEY_BYTES) {
             throw new IllegalArgumentException("the page state key must be at least " + MIN_KEY_BYTES + " bytes long");
         }
-        this.key = new SecretKeySpec(key.clone(), ALGORITHM);
+        this.key = new HmacKey(key.clone());
     }
 
     /** A signer with a fresh random key, for a site that set none: its states verify until the application stops. */
@@ -80,6 +80,24 @@ public final class PageStateSigner {
             return mac;
         } catch (GeneralSecurityException e) {
             throw new IllegalStateException("HMAC-SHA256 is not available", e);
+        }
+    }
+
+    /** The site's key in the raw form HMAC takes; its bytes are copied out, never shared. */
+    private record HmacKey(byte[] bytes) implements SecretKey {
+        @Override
+        public String getAlgorithm() {
+            return ALGORITHM;
+        }
+
+        @Override
+        public String getFormat() {
+            return "RAW";
+        }
+
+        @Override
+        public byte[] getEncoded() {
+            return bytes.clone();
         }
     }
 }
