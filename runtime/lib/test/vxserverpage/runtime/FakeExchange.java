@@ -4,16 +4,18 @@ import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.ObjectOutputStream;
 import java.io.Serializable;
+import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.LinkedHashMap;
+import java.util.List;
 import java.util.Map;
 
-/** One request in memory: its parameters, the user's session, and how it was answered. */
-final class FakeExchange implements PageExchange {
+/** One request in memory: its parameters, the user's session, and how it was answered (the tests of both front ends use it). */
+public final class FakeExchange implements PageExchange {
     /** A user's session: a map of values, as a container keeps them. */
-    static final class Session implements PageSession {
+    public static final class Session implements PageSession {
         // Requests of one session may run at once, as a container's session allows.
-        final Map<String, Serializable> values = new java.util.concurrent.ConcurrentHashMap<>();
+        public final Map<String, Serializable> values = new java.util.concurrent.ConcurrentHashMap<>();
 
         @Override
         public Object get(String name) {
@@ -39,17 +41,19 @@ final class FakeExchange implements PageExchange {
         }
     }
 
-    final Map<String, String> parameters = new LinkedHashMap<>();
-    final Session session;
-    String redirectedTo;
-    int status = 200;
-    String sentPage;
+    public final Map<String, String> parameters = new LinkedHashMap<>();
+    public final Session session;
+    /** The messages the runtime logged, in order. */
+    public final List<String> log = new ArrayList<>();
+    public String redirectedTo;
+    public int status = 200;
+    public String sentPage;
 
-    FakeExchange(Session session) {
+    public FakeExchange(Session session) {
         this.session = session;
     }
 
-    FakeExchange with(String name, String value) {
+    public FakeExchange with(String name, String value) {
         parameters.put(name, value);
         return this;
     }
@@ -77,5 +81,6 @@ final class FakeExchange implements PageExchange {
 
     @Override
     public void log(String message, Throwable error) {
+        log.add(message);
     }
 }

@@ -4,6 +4,7 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import org.junit.jupiter.api.Test;
+import vxserverpage.runtime.FakeExchange;
 
 /** What Java a page's scripts reach: what pages are written with, and nothing that runs or stops programs. */
 class PageClassShutterTest {
@@ -14,7 +15,7 @@ class PageClassShutterTest {
                 + "function vxPage_FirstTime() { // {{ EVENT(\"window\",\"FirstTime\")\r\n" + code + "\r\n} // }}\r\n"
                 + "vxPage = vxGetServerPage(document.name);\r\nvxPage.RunServerEventModel();\r\n-->"
                 + "<p><!--EVALUATE EXPR=\"result\" --></p>";
-        return ScriptPages.run(ScriptPages.compile("java.zhtml", page), new TestExchange(new TestExchange.Session()));
+        return ScriptPages.run(ScriptPages.compile("java.zhtml", page), new FakeExchange(new FakeExchange.Session()));
     }
 
     @Test

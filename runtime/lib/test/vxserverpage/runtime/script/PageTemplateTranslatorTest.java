@@ -4,6 +4,7 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 
 import org.junit.jupiter.api.Test;
+import vxserverpage.runtime.FakeExchange;
 
 class PageTemplateTranslatorTest {
     /** A page of the generator's shape: the event model runs, then the HTML. */
@@ -15,7 +16,7 @@ class PageTemplateTranslatorTest {
     }
 
     private static String render(String html) throws Exception {
-        return ScriptPages.run(ScriptPages.compile("t.zhtml", page(html)), new TestExchange(new TestExchange.Session())).html();
+        return ScriptPages.run(ScriptPages.compile("t.zhtml", page(html)), new FakeExchange(new FakeExchange.Session())).html();
     }
 
     @Test

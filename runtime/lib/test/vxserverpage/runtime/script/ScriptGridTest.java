@@ -13,6 +13,7 @@ import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.Test;
 import vxserverpage.runtime.ClassComponentResolver;
 import vxserverpage.runtime.ElExpressionEvaluator;
+import vxserverpage.runtime.FakeExchange;
 import vxserverpage.runtime.GridDatabase;
 import vxserverpage.runtime.PageStateSigner;
 import vxserverpage.runtime.RuntimeSettings;
@@ -70,7 +71,7 @@ class ScriptGridTest {
     private final RuntimeSettings settings = new RuntimeSettings(
             new PageStateSigner("a test key of thirty-two bytes or more".getBytes(StandardCharsets.UTF_8)),
             new ClassComponentResolver(), new ElExpressionEvaluator(), name -> database.dataSource);
-    private final TestExchange.Session session = new TestExchange.Session();
+    private final FakeExchange.Session session = new FakeExchange.Session();
 
     ScriptGridTest() throws Exception {
     }
@@ -80,7 +81,7 @@ class ScriptGridTest {
         database.close();
     }
 
-    private ScriptPages.Answer request(CompiledScriptPage page, TestExchange exchange) {
+    private ScriptPages.Answer request(CompiledScriptPage page, FakeExchange exchange) {
         ScriptPages.Answer answer = ScriptPages.run(page, exchange, settings);
         assertEquals(CompiledScriptPage.Outcome.RENDERED, answer.outcome(),
                 "redirected to " + answer.exchange().redirectedTo + "; log " + answer.exchange().log);
@@ -89,7 +90,7 @@ class ScriptGridTest {
 
     /** A press of the grid's button with that command, posting the fields (name, value ...) along. */
     private ScriptPages.Answer press(CompiledScriptPage page, ScriptPages.Answer shown, String command, String... fields) {
-        TestExchange exchange = ScriptPages.postBack(session, shown.state(), fields)
+        FakeExchange exchange = ScriptPages.postBack(session, shown.state(), fields)
                 .with("orderLines.command", command).with(ServerEventModel.ACTION_PARAMETER, "orderLines");
         Matcher ids = Pattern.compile("name=\"orderLines\\.shown\" value=\"([^\"]*)\"").matcher(shown.html());
         if (ids.find()) exchange.with("orderLines.shown", ids.group(1));
@@ -111,7 +112,7 @@ class ScriptGridTest {
     @Test
     void pressesMoveTheGridAndSaveItsChangesOnThePage() throws Exception {
         CompiledScriptPage page = ScriptPages.compile("grid.zhtml", PAGE);
-        ScriptPages.Answer first = request(page, new TestExchange(session));
+        ScriptPages.Answer first = request(page, new FakeExchange(session));
         assertEquals(List.of("1", "2"), keysShown(first.html()), first.html());
 
         ScriptPages.Answer next = press(page, first, "next");
@@ -130,7 +131,7 @@ class ScriptGridTest {
     @Test
     void aFailedSaveGoesToTheGridsOnDBErrorAndWritesNothing() throws Exception {
         CompiledScriptPage page = ScriptPages.compile("grid.zhtml", PAGE);
-        ScriptPages.Answer first = request(page, new TestExchange(session));
+        ScriptPages.Answer first = request(page, new FakeExchange(session));
         ScriptPages.Answer failed = press(page, first, "save", cell(first, 1, 1), "Small box, red", cell(first, 2, 2), "0");
 
         assertEquals("OnDBError primary true;", session.values.get("events"),

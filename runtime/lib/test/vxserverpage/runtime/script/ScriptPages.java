@@ -6,6 +6,7 @@ import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 import vxserverpage.runtime.ClassComponentResolver;
 import vxserverpage.runtime.ElExpressionEvaluator;
+import vxserverpage.runtime.FakeExchange;
 import vxserverpage.runtime.PageStateSigner;
 import vxserverpage.runtime.RuntimeSettings;
 import vxserverpage.runtime.ServerEventModel;
@@ -21,7 +22,7 @@ final class ScriptPages {
     private static final Pattern STATE = Pattern.compile("state: \"([^\"]*)\"");
 
     /** How one request was answered. */
-    record Answer(CompiledScriptPage.Outcome outcome, String html, TestExchange exchange) {
+    record Answer(CompiledScriptPage.Outcome outcome, String html, FakeExchange exchange) {
         /** The signed page state of the rendered page, as the browser reads the script's string. */
         String state() {
             Matcher state = STATE.matcher(html);
@@ -37,19 +38,19 @@ final class ScriptPages {
         return CompiledScriptPage.compile(ENVIRONMENT, name, page, StandardCharsets.UTF_8);
     }
 
-    static Answer run(CompiledScriptPage page, TestExchange exchange) {
+    static Answer run(CompiledScriptPage page, FakeExchange exchange) {
         return run(page, exchange, SETTINGS);
     }
 
-    static Answer run(CompiledScriptPage page, TestExchange exchange, RuntimeSettings settings) {
+    static Answer run(CompiledScriptPage page, FakeExchange exchange, RuntimeSettings settings) {
         StringWriter out = new StringWriter();
         CompiledScriptPage.Outcome outcome = page.run(exchange, out, settings, null);
         return new Answer(outcome, out.toString(), exchange);
     }
 
     /** A post-back of the state with the parameters (name, value, name, value ...). */
-    static TestExchange postBack(TestExchange.Session session, String state, String... parameters) {
-        TestExchange exchange = new TestExchange(session).with(ServerEventModel.STATE_PARAMETER, state);
+    static FakeExchange postBack(FakeExchange.Session session, String state, String... parameters) {
+        FakeExchange exchange = new FakeExchange(session).with(ServerEventModel.STATE_PARAMETER, state);
         for (int i = 0; i < parameters.length; i += 2) exchange.with(parameters[i], parameters[i + 1]);
         return exchange;
     }

@@ -12,6 +12,7 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import org.junit.jupiter.api.Test;
 import vxserverpage.runtime.AuthorCodeException;
+import vxserverpage.runtime.FakeExchange;
 import vxserverpage.runtime.ServerEventModel;
 
 /**
@@ -21,7 +22,7 @@ import vxserverpage.runtime.ServerEventModel;
 class ScriptServerPageTest {
     private static final String ACTION = ServerEventModel.ACTION_PARAMETER;
 
-    private final TestExchange.Session session = new TestExchange.Session();
+    private final FakeExchange.Session session = new FakeExchange.Session();
 
     static String cartPage() throws IOException {
         return Files.readString(Path.of(System.getProperty("vx.testData"), "cart.zhtml"), StandardCharsets.UTF_8);
@@ -39,7 +40,7 @@ class ScriptServerPageTest {
     }
 
     private ScriptPages.Answer visit(CompiledScriptPage page) {
-        ScriptPages.Answer answer = ScriptPages.run(page, new TestExchange(session));
+        ScriptPages.Answer answer = ScriptPages.run(page, new FakeExchange(session));
         assertEquals(CompiledScriptPage.Outcome.RENDERED, answer.outcome(), answer.exchange().log.toString());
         return answer;
     }
@@ -171,7 +172,7 @@ class ScriptServerPageTest {
     void failingExpressionWhileRenderingNamesThePageLine() throws Exception {
         CompiledScriptPage page = cartWith("EXPR=\"notes.value\"", "EXPR=\"notes.noSuch()\"");
         AuthorCodeException error = assertThrows(AuthorCodeException.class,
-                () -> ScriptPages.run(page, new TestExchange(session)));
+                () -> ScriptPages.run(page, new FakeExchange(session)));
         assertEquals("cart.zhtml", error.handler());
         assertEquals(150, error.line());
         assertEquals("TypeError", error.kind());
@@ -180,7 +181,7 @@ class ScriptServerPageTest {
     @Test
     void pageWithoutEventModelCallIsAnErrorNotASilentPage() throws Exception {
         CompiledScriptPage page = cartWith("vxPage.RunServerEventModel();", "");
-        AuthorCodeException error = assertThrows(AuthorCodeException.class, () -> ScriptPages.run(page, new TestExchange(session)));
+        AuthorCodeException error = assertThrows(AuthorCodeException.class, () -> ScriptPages.run(page, new FakeExchange(session)));
         assertTrue(error.getMessage().contains("not running"), error.getMessage());
     }
 }
