@@ -9,6 +9,8 @@ set -euo pipefail
 packages=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev libutfcpp-dev)
 # Guessing the encoding of a page that declares none.
 packages+=(libuchardet-dev)
+# Reading a site's project file, vxsp.toml.
+packages+=(libtomlplusplus-dev)
 # Benchmark comparison parser; whole-process measurements (bench/whole-process.sh).
 packages+=(libgumbo-dev time bc)
 # Debian's HTML documentation in ISO-8859-1, which the encoding tests read.

@@ -39,6 +39,7 @@
 #include "cli/GeneratedPage.h"
 #include "cli/OutputFile.h"
 #include "cli/ProgressBar.h"
+#include "cli/ProjectFile.h"
 #include "cli/SiteBuild.h"
 #include "cli/SiteOutputFolder.h"
 #include "host/HtmlDocument.h"
@@ -56,7 +57,19 @@ struct BuildOptions {
   PageOptions pageOptions;
   unsigned jobs = 0;  // site: workers; 0 for one per processor
   bool quiet = false;  // site: no progress bar
+  bool targetGiven = false;
+  std::vector<std::string> exclude;  // site: --exclude patterns
+  bool watch = false;                // site: build again what changes
 };
+
+// The options that change what a page's output holds, as one text: a site's
+// page is written anew when they change. An option added to BuildOptions that
+// changes the output belongs here too.
+std::string outputOptionsKey(const BuildOptions& options) {
+  return std::string(options.target == ScriptTarget::Jsp ? "jsp" : "js") + "\n" + options.importPackage + "\n" +
+         options.pageOptions.encodingLabel + "\n" +
+         (options.pageOptions.codePage ? std::to_string(*options.pageOptions.codePage) : std::string("-"));
+}
 
 // The Java package of the runtime library (runtime/), which the JSP page imports unless --import names another.
 constexpr std::u16string_view kRuntimePackage = u"vxserverpage.runtime";
@@ -264,26 +277,56 @@ int runSiteBuild(const BuildOptions& options, const struct timespec& runStart) {
   if (std::filesystem::exists(options.output, ec) && !std::filesystem::is_directory(options.output, ec)) {
     return usageError("-o " + quotedPath(options.output) + " is not a folder; a site is built into a folder");
   }
-  SiteContents contents;
-  std::string error;
-  if (!findSitePages(site, options.output, outputExtension(options.target), contents, error)) {
-    return usageError(error);
-  }
-  // What a run killed before it could clean up left beside these outputs
-  // would otherwise stay for ever.
-  if (const std::size_t removed = removeLeftSiteTemporaries(options.output, contents.pages, runStart); removed > 0) {
-    reportError("note: removed " + temporaryFiles(removed) + " that an earlier run left in " +
-                quotedPath(options.output));
-  }
-
-  SiteBuildSettings settings;
-  settings.workers = options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
-  settings.progress = !options.quiet && isTerminal(STDERR_FILENO);
-  return buildSite(contents, settings,
+  SiteBuildRequest request;
+  request.siteDir = site;
+  request.outDir = options.output;
+  request.outputExtension = outputExtension(options.target);
+  request.exclude = options.exclude;
+  request.watch = options.watch;
+  request.runStart = runStart;
+  request.settings.workers = options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+  request.settings.progress = !options.quiet && isTerminal(STDERR_FILENO);
+  request.settings.optionsKey = outputOptionsKey(options);
+  return buildSite(request,
                    [&options](const SitePage& page, const SitePageWork& work) { return buildPage(options, page, &work); });
 }
 
-int runBuild(const BuildOptions& options) {
+// Takes from the site's vxsp.toml what the command line did not give; its
+// exclusions come before those of --exclude, so that these win.
+int applyProjectFile(BuildOptions& options) {
+  ProjectFile project;
+  std::string error;
+  if (!ProjectFile::read(options.page, project, error)) return usageError(error);
+  if (project.target && !options.targetGiven) {
+    options.target = project.target->text == "jsp" ? ScriptTarget::Jsp : ScriptTarget::JavaScript;
+    options.targetGiven = true;
+  }
+  if (project.import && options.importPackage.empty()) {
+    if (!isJavaPackageName(project.import->text)) {
+      return usageError(project.import->where + ": expected a Java package name for 'import', not \"" +
+                        project.import->text + "\"");
+    }
+    options.importPackage = project.import->text;
+  }
+  if (project.encoding && options.pageOptions.encodingLabel.empty()) {
+    options.pageOptions.encodingLabel = project.encoding->text;
+  }
+  std::vector<std::string> exclude;
+  for (const ProjectValue& pattern : project.exclude) exclude.push_back(pattern.text);
+  exclude.insert(exclude.end(), options.exclude.begin(), options.exclude.end());
+  options.exclude = std::move(exclude);
+  return kExitOk;
+}
+
+int runBuild(BuildOptions options) {
+  std::error_code ec;
+  const bool site = std::filesystem::is_directory(options.page, ec);
+  if (site) {
+    if (const int read = applyProjectFile(options); read != kExitOk) return read;
+  } else if (options.watch || !options.exclude.empty()) {
+    return usageError(std::string(options.watch ? "--watch" : "--exclude") + " applies to a site folder only");
+  }
+  if (!options.targetGiven) return usageError("--target is required");
   if (!options.importPackage.empty()) {
     if (options.target != ScriptTarget::Jsp) {
       reportError("--import applies to --target jsp only");
@@ -296,8 +339,7 @@ int runBuild(const BuildOptions& options) {
   }
   struct timespec runStart {};
   ::clock_gettime(CLOCK_REALTIME, &runStart);
-  std::error_code ec;
-  if (std::filesystem::is_directory(options.page, ec)) return runSiteBuild(options, runStart);
+  if (site) return runSiteBuild(options, runStart);
 
   const std::string output = options.output.empty() ? defaultOutput(options) : options.output;
   std::string error;
@@ -315,9 +357,12 @@ Command addBuildCommand(CLI::App& app) {
       "Generate a page's server code and write one deployable page; or, given a folder, build every .html and .htm "
       "page under it (each with the .vxmodel file beside it) into OUTDIR on several threads");
   addTargetOption(
-      *command, [options](ScriptTarget target) { options->target = target; },
-      "Script target: jsp, or js for server JavaScript")
-      ->required();
+      *command,
+      [options](ScriptTarget target) {
+        options->target = target;
+        options->targetGiven = true;
+      },
+      "Script target: jsp, or js for server JavaScript (required; for a site folder its vxsp.toml may give it)");
   command->add_option("--model", options->model, "Object model text of the page, UTF-8 (default: an empty model)");
   addEncodingOption(*command, options->pageOptions);
   addCodePageOption(*command, options->pageOptions.codePage);
@@ -330,8 +375,19 @@ Command addBuildCommand(CLI::App& app) {
   command->add_option("-j,--jobs", options->jobs, "Site folder: build on N threads (default: one per processor)")
       ->check(CLI::Range(1, 64));
   command->add_flag("--quiet", options->quiet, "Site folder: no progress bar, only the summary");
+  command->add_option("--exclude", options->exclude,
+                      "Site folder: leave out the pages (or folders) this pattern matches, in the syntax of "
+                      ".gitignore, as the lines of the site's .vxspignore; may be given more than once")
+      ->allow_extra_args(false);
+  command->add_flag("--watch", options->watch,
+                    "Site folder: after the build, keep watching the site and build again what changes, a line "
+                    "for each page written; Ctrl-C stops");
   command->add_option("PAGE", options->page, "HTML page, in any encoding a browser reads, or a site folder")
       ->required();
+  command->footer(
+      "A site folder may hold vxsp.toml: target, import, encoding (strings) and exclude (an array of patterns); "
+      "the command line wins. Only pages whose page, model, options or vxsp changed are written; outputs of pages "
+      "that are gone, left out or failed are removed, as the record .vxsp-build.json in OUTDIR lists them.");
   return {command, [options] { return runBuild(*options); }};
 }
 

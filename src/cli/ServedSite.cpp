@@ -7,6 +7,7 @@
 #include "cli/ChildProcess.h"
 #include "cli/CliSupport.h"
 #include "cli/PageFile.h"
+#include "cli/SiteManifest.h"
 
 namespace vx::cli {
 
@@ -72,6 +73,9 @@ int ServedSite::buildAll(const SiteSnapshot& files) {
   arguments.insert(arguments.end(), {"--quiet", "-o", webapp_.string(), site_.string()});
   const int built = runToEnd(vxsp_, arguments, error);
   if (built < 0) return usageError(error);
+  // The build's record of its outputs is of no use in a folder built anew at
+  // every start, and is not to be served or packed into the WAR.
+  fs::remove(webapp_ / std::string(SiteManifest::kFileName), ec);
   return built;
 }
 

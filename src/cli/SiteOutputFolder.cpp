@@ -1,6 +1,8 @@
 #include "cli/SiteOutputFolder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -94,6 +96,81 @@ std::size_t removeLeftSiteTemporaries(const std::string& outDir, const std::vect
         [&folderNames = names](std::string_view name) { return folderNames.contains(std::string(name)); }, runStart);
   }
   return removed;
+}
+
+namespace {
+
+// The folders of `relative` inside `outDir`, opened one by one without
+// following a link: the descriptors from `outDir` down to the output's own
+// folder, and the names below `outDir`. Empty when the path is not a plain
+// relative one or a folder on the way cannot be opened so.
+struct OpenedFolders {
+  std::vector<int> fds;
+  std::vector<std::string> names;  // names[i] is the entry of fds[i] leading on; the last one the file
+  ~OpenedFolders() {
+    for (const int fd : fds) ::close(fd);
+  }
+};
+
+bool openFoldersOf(const std::string& outDir, const std::string& relative, OpenedFolders& opened) {
+  errno = EINVAL;  // a path that is not a plain relative one is left alone
+  if (relative.empty() || relative.front() == '/') return false;
+  std::size_t start = 0;
+  while (start <= relative.size()) {
+    const std::size_t slash = relative.find('/', start);
+    const std::string part = relative.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    opened.names.push_back(part);
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  const int root = ::open(outDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // outDir itself is the user's to name
+  if (root < 0) return false;
+  opened.fds.push_back(root);
+  for (std::size_t i = 0; i + 1 < opened.names.size(); ++i) {
+    const int next = ::openat(opened.fds.back(), opened.names[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (next < 0) return false;
+    opened.fds.push_back(next);
+  }
+  return true;
+}
+
+OutputStamp stampOf(const struct stat& info) {
+  return OutputStamp{static_cast<std::uint64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                     static_cast<std::int64_t>(info.st_mtim.tv_nsec), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+}  // namespace
+
+std::optional<OutputStamp> siteOutputStamp(const std::string& outDir, const std::string& relative) {
+  OpenedFolders opened;
+  if (!openFoldersOf(outDir, relative, opened)) return std::nullopt;
+  struct stat info {};
+  if (::fstatat(opened.fds.back(), opened.names.back().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(info.st_mode)) {
+    return std::nullopt;
+  }
+  return stampOf(info);
+}
+
+OutputRemoval removeSiteOutput(const std::string& outDir, const std::string& relative, const OutputStamp& stamp) {
+  OpenedFolders opened;
+  if (!openFoldersOf(outDir, relative, opened)) {
+    return errno == ENOENT ? OutputRemoval::Missing : OutputRemoval::Kept;
+  }
+  struct stat info {};
+  if (::fstatat(opened.fds.back(), opened.names.back().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno == ENOENT ? OutputRemoval::Missing : OutputRemoval::Kept;
+  }
+  if (!S_ISREG(info.st_mode) || !(stampOf(info) == stamp)) return OutputRemoval::Kept;
+  if (::unlinkat(opened.fds.back(), opened.names.back().c_str(), 0) != 0) {
+    return errno == ENOENT ? OutputRemoval::Missing : OutputRemoval::Kept;
+  }
+  // Folders left empty go, deepest first; the first that is not empty ends it.
+  for (std::size_t i = opened.fds.size() - 1; i > 0; --i) {
+    if (::unlinkat(opened.fds[i - 1], opened.names[i - 1].c_str(), AT_REMOVEDIR) != 0) break;
+  }
+  return OutputRemoval::Removed;
 }
 
 }  // namespace vx::cli

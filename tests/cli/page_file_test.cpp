@@ -119,7 +119,7 @@ TEST(PageFile, APageChangedWhileBuildingIsAnErrorNamingItNeverACrash) {
       // the summary counts them.
       for (int i = 0; i < 3; ++i) EXPECT_TRUE(fs::exists(out / ("steady" + std::to_string(i) + ".zhtml"))) << r.err;
       if (r.exitCode == 0) {
-        EXPECT_NE(r.err.find("built 4 of 4 pages"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("4 pages written, 0 unchanged in "), std::string::npos) << r.err;
         continue;
       }
       EXPECT_EQ(r.exitCode, 1) << r.err;
@@ -127,7 +127,7 @@ TEST(PageFile, APageChangedWhileBuildingIsAnErrorNamingItNeverACrash) {
                            "': the file changed while it was read"),
                 std::string::npos)
           << r.err;
-      EXPECT_NE(r.err.find("built 3 of 4 pages (1 failed)"), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("3 pages written, 0 unchanged, 1 failed in "), std::string::npos) << r.err;
     }
   }
 }

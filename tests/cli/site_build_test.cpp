@@ -30,12 +30,17 @@ void writeFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// Every file under `dir` by its path relative to it, with its content.
+// The record a site build keeps of its outputs in the output folder.
+const std::string kRecord = ".vxsp-build.json";
+
+// Every file under `dir` by its path relative to it, with its content; the
+// build's record of its outputs left out.
 std::map<std::string, std::string> filesUnder(const fs::path& dir) {
   std::map<std::string, std::string> files;
   if (!fs::exists(dir)) return files;
   for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (entry.is_regular_file()) files[entry.path().lexically_relative(dir).string()] = readFile(entry.path());
+    const std::string relative = entry.path().lexically_relative(dir).string();
+    if (entry.is_regular_file() && relative != kRecord) files[relative] = readFile(entry.path());
   }
   return files;
 }
@@ -106,9 +111,8 @@ TEST(SiteBuild, BuildsEveryPageAndNamesEachFailure) {
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err.find('\r'), std::string::npos) << "no progress bar without a terminal";
-  const std::size_t total = site.good.size() + site.broken.size();
-  EXPECT_TRUE(std::regex_search(r.err, std::regex("vxsp: built " + std::to_string(site.good.size()) + " of " +
-                                                  std::to_string(total) + " pages \\(4 failed\\) in [0-9.]+ s\n$")))
+  EXPECT_TRUE(std::regex_search(r.err, std::regex("vxsp: " + std::to_string(site.good.size()) +
+                                                  " pages written, 0 unchanged, 4 failed in [0-9.]+ s\n$")))
       << r.err;
   for (const std::string& page : site.broken) {
     SCOPED_TRACE(page);
@@ -159,7 +163,7 @@ TEST(SiteBuild, ThreadsDoNotChangeTheResult) {
         runVxsp({"build", "--target", target, "--quiet", "-j", "4", "-o", many.string(), root.string()});
     EXPECT_EQ(r1.exitCode, 0) << r1.err;
     EXPECT_EQ(r4.exitCode, 0) << r4.err;
-    EXPECT_NE(r4.err.find("vxsp: built 120 of 120 pages in "), std::string::npos) << r4.err;
+    EXPECT_NE(r4.err.find("vxsp: 120 pages written, 0 unchanged in "), std::string::npos) << r4.err;
     const std::map<std::string, std::string> built = filesUnder(many);
     EXPECT_EQ(built.size(), site.good.size());
     EXPECT_TRUE(built == filesUnder(one));
@@ -262,7 +266,7 @@ TEST(SiteBuild, NeverWritesOutsideItsOutputFolder) {
               std::string::npos)
         << r.err;
   }
-  EXPECT_NE(r.err.find("built 1 of 3 pages (2 failed)"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("vxsp: 1 page written, 0 unchanged, 2 failed in "), std::string::npos) << r.err;
 }
 
 TEST(SiteBuild, AnUnreadableSubfolderIsNamedAndTheRestBuilt) {
@@ -278,7 +282,7 @@ TEST(SiteBuild, AnUnreadableSubfolderIsNamedAndTheRestBuilt) {
                        "': Permission denied; its pages were not built\n"),
             std::string::npos)
       << r.err;
-  EXPECT_NE(r.err.find("vxsp: built 2 of 2 pages (1 folder not read) in "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("vxsp: 2 pages written, 0 unchanged, 1 folder not read in "), std::string::npos) << r.err;
   EXPECT_TRUE(fs::exists(out / "a.zhtml"));
   EXPECT_TRUE(fs::exists(out / "open" / "c.zhtml"));
 
@@ -395,7 +399,7 @@ TEST(SiteBuild, TheSummarySaysWhatWasSkippedAndKeepsNotesApart) {
   EXPECT_NE(r.err.find("vxsp: skipped '" + (root / "loop.html").string() + "': a loop of symbolic links\n"),
             std::string::npos)
       << r.err;
-  EXPECT_NE(r.err.find("built 1 of 2 pages (1 failed)"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("vxsp: 1 page written, 0 unchanged, 1 failed in "), std::string::npos) << r.err;
 }
 
 TEST(SiteBuild, ProgressBarShowsCountsRateAndTimeLeft) {

@@ -133,4 +133,33 @@ int startVxsp(const std::vector<std::string>& args) {
   return child;
 }
 
+int startVxspReadingErrors(const std::vector<std::string>& args, const fs::path& workingDir, int& errors) {
+  std::vector<std::string> argv = {VXSP_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> cargv = pointers(argv);
+  std::vector<std::string> env = childEnvironment();
+  std::vector<char*> cenv = pointers(env);
+  int pipe[2];
+  if (::pipe2(pipe, O_CLOEXEC) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    for (const int stop : {SIGINT, SIGTERM, SIGHUP}) std::signal(stop, SIG_DFL);
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null < 0) ::_exit(127);
+    if (!workingDir.empty() && ::chdir(workingDir.c_str()) != 0) ::_exit(127);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    ::dup2(pipe[1], 2);
+    ::execve(cargv[0], cargv.data(), cenv.data());
+    ::_exit(127);
+  }
+  ::close(pipe[1]);
+  if (child < 0) {
+    ::close(pipe[0]);
+    return -1;
+  }
+  errors = pipe[0];
+  return child;
+}
+
 }  // namespace vx::test

@@ -42,4 +42,9 @@ RunResult runVxspHeldToPermissions(const std::vector<std::string>& args, const s
 // for the process id it answers (-1 on failure).
 int startVxsp(const std::vector<std::string>& args);
 
+// Like startVxsp, but vxsp's standard error goes into a pipe whose read end
+// is `errors` (the caller closes it), and it runs in `workingDir`.
+int startVxspReadingErrors(const std::vector<std::string>& args, const std::filesystem::path& workingDir,
+                           int& errors);
+
 }  // namespace vx::test
