@@ -294,6 +294,10 @@ int runSiteBuild(const BuildOptions& options, const struct timespec& runStart) {
 // Takes from the site's vxsp.toml what the command line did not give; its
 // exclusions come before those of --exclude, so that these win.
 int applyProjectFile(BuildOptions& options) {
+  // A site folder that cannot be read is said as such, not as its vxsp.toml.
+  std::error_code ec;
+  const std::filesystem::directory_iterator readable(options.page, ec);
+  if (ec) return usageError("cannot read the site folder " + quotedPath(options.page) + ": " + ec.message());
   ProjectFile project;
   std::string error;
   if (!ProjectFile::read(options.page, project, error)) return usageError(error);
@@ -301,7 +305,8 @@ int applyProjectFile(BuildOptions& options) {
     options.target = project.target->text == "jsp" ? ScriptTarget::Jsp : ScriptTarget::JavaScript;
     options.targetGiven = true;
   }
-  if (project.import && options.importPackage.empty()) {
+  // The file's import is for JSP builds; a js build (--target js) leaves it aside.
+  if (project.import && options.importPackage.empty() && options.target == ScriptTarget::Jsp) {
     if (!isJavaPackageName(project.import->text)) {
       return usageError(project.import->where + ": expected a Java package name for 'import', not \"" +
                         project.import->text + "\"");
@@ -345,7 +350,7 @@ int runBuild(BuildOptions options) {
   std::string error;
   if (!checkNotAnInput(output, {options.page, options.model}, error)) return usageError(error);
   if (!namesStandardOutput(output)) removeWhatAKilledRunLeft(output, runStart);
-  return buildPage(options, SitePage{options.page, options.model, output}, nullptr);
+  return buildPage(options, SitePage{options.page, options.model, output, {}, {}}, nullptr);
 }
 
 }  // namespace

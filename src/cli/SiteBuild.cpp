@@ -433,7 +433,7 @@ RoundResult buildRound(const SiteBuildRequest& request, const PageBuild& build, 
   }
   for (const std::string& pattern : request.exclude) exclusions.add(pattern);
   SiteContents site;
-  if (!findSitePages(request.siteDir, request.outDir, request.outputExtension, exclusions, site, error)) {
+  if (!findSitePages(request.siteDir, request.outDir, request.outputExtension, site, error, exclusions)) {
     return {usageError(error), 0};
   }
   // What a run killed before it could clean up left beside these outputs
@@ -508,7 +508,7 @@ struct WatchedState {
 }  // namespace
 
 bool findSitePages(const std::string& siteDir, const std::string& outDir, const std::string& outputExtension,
-                   const SiteExclusions& exclusions, SiteContents& site, std::string& error) {
+                   SiteContents& site, std::string& error, const SiteExclusions& exclusions) {
   std::error_code ec;
   if (!fs::is_directory(siteDir, ec)) {
     error = "cannot read the site folder " + quotedPath(siteDir) + ": " +

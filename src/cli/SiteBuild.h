@@ -45,7 +45,7 @@ struct SiteContents {
 // not found. A subfolder that cannot be read is noted and the rest is found.
 // False with `error` set when `siteDir` itself cannot be read.
 bool findSitePages(const std::string& siteDir, const std::string& outDir, const std::string& outputExtension,
-                   const SiteExclusions& exclusions, SiteContents& site, std::string& error);
+                   SiteContents& site, std::string& error, const SiteExclusions& exclusions = SiteExclusions());
 
 struct SiteBuildSettings {
   unsigned workers = 1;

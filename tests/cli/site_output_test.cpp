@@ -256,7 +256,7 @@ TEST(SiteBuild, TakesItsOptionsFromTheProjectFile) {
   // A file that does not read, or says what it may not: FILE:LINE:COLUMN, exit 2, nothing written.
   const std::string file = (root / "vxsp.toml").string();
   const std::vector<std::pair<std::string, std::string>> rows = {
-      {"target = \"jsp\"\ntarget = \"js\"\n", file + ":2:1: "},  // a key twice
+      {"target = \"jsp\"\ntarget = \"js\"\n", file + ":2:10: "},  // a key twice
       {"target = jsp\n", file + ":1:10: "},                        // a bare word is no value
       {"target = \"asp\"\n", file + ":1:10: expected \"jsp\" or \"js\" for 'target', not \"asp\""},
       {"target = 1\n", file + ":1:10: expected a string for 'target'"},
@@ -265,7 +265,7 @@ TEST(SiteBuild, TakesItsOptionsFromTheProjectFile) {
       {"encoding = \"klingon\"\n", file + ":1:12: expected an encoding label for 'encoding', not \"klingon\""},
       {"import = \"com..rt\"\n", file + ":1:10: expected a Java package name for 'import', not \"com..rt\""},
       {"# fine\n\ntargte = \"jsp\"\n", file + ":3:1: unknown key 'targte'; expected target, import, encoding or exclude"},
-      {"[build]\ntarget = \"jsp\"\n", file + ":1:1: unknown key 'build'"},
+      {"[build]\ntarget = \"jsp\"\n", file + ":1:2: unknown key 'build'"},  // no tables
   };
   const fs::path fresh = scratch.path() / "fresh";
   for (const auto& [text, message] : rows) {
