@@ -15,7 +15,10 @@
 # the key where page 4,000 starts, as its Next button posts it). Before
 # measuring, the rows each page answers are checked to be the same for both.
 # Goals: the grid at 0.7 times the hand-written page's requests per second or
-# more, and page 4,000 within 1.5 times the cost of page 1 (either way).
+# more, and page 4,000 within 1.5 times the cost of page 1 (either way). The six
+# are measured in rounds (VX_BENCH_ROUNDS, default 3), each ratio within a round,
+# and the median of the rounds' ratios is the result, so that other work on a
+# shared machine weighs on both sides of a ratio alike.
 #
 # Usage: bench/runtime-grid.sh [SECONDS] [CONNECTIONS]   (defaults 10 and 8; 2 wrk threads)
 # Builds vxsp and the server in $VX_BUILD_DIR (default build/), or measures the
@@ -29,6 +32,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 seconds="${1:-10}"
 connections="${2:-8}"
+rounds="${VX_BENCH_ROUNDS:-3}"
 threads=2
 build_dir="${VX_BUILD_DIR:-build}"
 for tool in wrk curl; do
@@ -191,28 +195,41 @@ measure() {  # URL of the page, post body file or empty
        END { printf "%.0f %.2f\n", rps, p99 }' <<<"$out"
 }
 
-printf '%-8s %-28s %12s %10s\n' page request "requests/s" "p99 ms"
+# Each round measures the six, a grid page right beside its hand-written one so
+# that both meet the same load of the machine; the ratios are each round's, and
+# their median is the result.
+printf '%-6s %-8s %-28s %12s %10s\n' round page request "requests/s" "p99 ms"
 declare -A rps p99
-for measured in "1|GET|grid|items.jsp|" "1|GET|hand|hand-items.jsp|" \
-                "1|POST|grid|items.jsp|grid-first.body" "1|POST|hand|hand-items.jsp|hand-first.body" \
-                "4000|POST|grid|items.jsp|grid-4000.body" "4000|POST|hand|hand-items.jsp|hand-4000.body"; do
-  IFS='|' read -r number request kind page body <<<"$measured"
-  key="$number/$request/$kind"
-  label="$request grid (First/Next)"
-  [[ "$request" == GET ]] && label="GET grid (first visit)"
-  [[ "$kind" == hand ]] && label="$request hand-written JSP"
-  post=""
-  [[ "$request" == POST ]] && post="$work/$body"
-  read -r rps["$key"] p99["$key"] < <(measure "$url$page" "$post")
-  printf '%-8s %-28s %12s %10s\n' "$number" "$label" "${rps[$key]}" "${p99[$key]}"
+ratios="$work/ratios"
+: >"$ratios"
+for ((round = 1; round <= rounds; round++)); do
+  for measured in "1|GET|grid|items.jsp|" "1|GET|hand|hand-items.jsp|" \
+                  "1|POST|grid|items.jsp|grid-first.body" "1|POST|hand|hand-items.jsp|hand-first.body" \
+                  "4000|POST|grid|items.jsp|grid-4000.body" "4000|POST|hand|hand-items.jsp|hand-4000.body"; do
+    IFS='|' read -r number request kind page body <<<"$measured"
+    key="$number/$request/$kind"
+    label="$request grid (First/Next)"
+    [[ "$request" == GET ]] && label="GET grid (first visit)"
+    [[ "$kind" == hand ]] && label="$request hand-written JSP"
+    post=""
+    [[ "$request" == POST ]] && post="$work/$body"
+    read -r rps["$key"] p99["$key"] < <(measure "$url$page" "$post")
+    printf '%-6s %-8s %-28s %12s %10s\n' "$round" "$number" "$label" "${rps[$key]}" "${p99[$key]}"
+  done
+  awk -v g1="${rps[1/GET/grid]}" -v h1="${rps[1/GET/hand]}" -v gp1="${rps[1/POST/grid]}" -v hp1="${rps[1/POST/hand]}" \
+      -v g4="${rps[4000/POST/grid]}" -v h4="${rps[4000/POST/hand]}" 'BEGIN {
+    printf "%.3f %.3f %.3f %.3f %.3f\n", g1 / h1, gp1 / hp1, g4 / h4, (gp1 > g4 ? gp1 / g4 : g4 / gp1), h4 / hp1 }' >>"$ratios"
 done
 echo
-awk -v g1="${rps[1/GET/grid]}" -v h1="${rps[1/GET/hand]}" -v gp1="${rps[1/POST/grid]}" -v hp1="${rps[1/POST/hand]}" \
-    -v g4="${rps[4000/POST/grid]}" -v h4="${rps[4000/POST/hand]}" 'BEGIN {
-  printf "grid / hand-written, page 1 (GET):     requests/s %.2f x (goal >= 0.7)\n", g1 / h1
-  printf "grid / hand-written, page 1 (POST):    requests/s %.2f x (goal >= 0.7)\n", gp1 / hp1
-  printf "grid / hand-written, page 4000 (POST): requests/s %.2f x (goal >= 0.7)\n", g4 / h4
-  slower = gp1 > g4 ? gp1 / g4 : g4 / gp1
-  printf "grid page 4000 / page 1 (POST): requests/s %.2f x, cost ratio %.2f (goal <= 1.5)\n", g4 / gp1, slower
-  printf "hand-written page 4000 / page 1 (POST): requests/s %.2f x\n", h4 / hp1 }'
+/usr/bin/python3 - "$ratios" <<'PY'
+import statistics, sys
+rounds = [list(map(float, line.split())) for line in open(sys.argv[1])]
+median = [statistics.median(column) for column in zip(*rounds)]
+each = lambda i: ", ".join("%.2f" % r[i] for r in rounds)
+print("grid / hand-written, page 1 (GET):     requests/s %.2f x (goal >= 0.7; rounds %s)" % (median[0], each(0)))
+print("grid / hand-written, page 1 (POST):    requests/s %.2f x (goal >= 0.7; rounds %s)" % (median[1], each(1)))
+print("grid / hand-written, page 4000 (POST): requests/s %.2f x (goal >= 0.7; rounds %s)" % (median[2], each(2)))
+print("grid page 4000 against page 1 (POST):  cost %.2f x, the slower over the faster (goal <= 1.5; rounds %s)" % (median[3], each(3)))
+print("hand-written page 4000 / page 1 (POST): requests/s %.2f x (rounds %s)" % (median[4], each(4)))
+PY
 stop
