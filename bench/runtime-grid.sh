@@ -62,19 +62,20 @@ cp -rL bench/grid-site "$work/site"
 if [[ -n "${VX_BENCH_JFR:-}" ]]; then
   java="${VXSP_JAVA:-$(command -v java)}"
   jfr="$(realpath -m "$VX_BENCH_JFR")"
-  printf '#!/bin/sh\nexec "%s" -XX:StartFlightRecording=filename=%s,settings=profile "$@"\n' "$java" "$jfr" >"$work/java"
+  printf '#!/bin/sh\nexec "%s" -XX:StartFlightRecording=filename=%s,settings=profile,dumponexit=true "$@"\n' "$java" "$jfr" >"$work/java"
   chmod +x "$work/java"
   export VXSP_JAVA="$work/java"
 fi
 
 "$vxsp" run --target jsp --port 0 --work "$work/run" "$work/site" >"$work/run.out" 2>"$work/run.log" &
 server_pid=$!
+# The server's first line of its own is its address (a recording's notes may come before it).
 for ((i = 0; i < 600; i++)); do
-  [[ -s "$work/run.out" ]] && break
+  grep -q '^http://' "$work/run.out" && break
   kill -0 "$server_pid" 2>/dev/null || { cat "$work/run.log" >&2; exit 1; }
   sleep 0.2
 done
-url="$(head -n 1 "$work/run.out")"
+url="$(grep -m 1 '^http://' "$work/run.out" || true)"
 [[ "$url" == http://127.0.0.1:* ]] || { echo "runtime-grid.sh: vxsp run did not start" >&2; cat "$work/run.log" >&2; exit 1; }
 
 # One visit per user (a session each); the first walks the grid to page 3,999
