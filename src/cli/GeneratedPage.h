@@ -11,7 +11,7 @@
 #include "cli/PageFile.h"
 #include "host/EncodingSniffer.h"
 #include "host/PageServices.h"
-#include "model/GenerationSections.h"
+#include "model/ScriptTarget.h"
 #include "platform/Status.h"
 
 namespace vx {

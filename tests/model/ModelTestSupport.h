@@ -1,8 +1,7 @@
 #pragma once
 // Helpers shared by the object model tests: exact comparison of generated
-// UTF-16 text with a readable report, golden fixtures, the text of a run of
-// generated sections, and a check that every late-bound property row reaches
-// the same field as its typed member.
+// UTF-16 text with a readable report, golden fixtures, and a check that every
+// late-bound property row reaches the same field as its typed member.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,53 +71,6 @@ inline std::u16string readFixture(const std::string& name, const std::string& fo
     text.push_back(static_cast<char16_t>(c));
   }
   return text;
-}
-
-// The text a collection (a page collection, or the controls collection) writes
-// into every section of a target's page, in the order the page generator asks
-// for them, each section's text preceded by the line "## " + the section's
-// name and a line feed, as the fixtures hold it.
-template <class Collection>
-std::u16string sectionsText(Collection& collection, ScriptTarget target) {
-  struct JspSection {
-    const char16_t* name;
-    void (JspSections::*write)(TextBuilder&);
-  };
-  static constexpr JspSection kJsp[] = {
-      {u"page scope", &JspSections::jspPageScope},
-      {u"fields", &JspSections::jspFields},
-      {u"create object model", &JspSections::jspCreateObjectModel},
-      {u"initialize", &JspSections::jspInitialize},
-      {u"save", &JspSections::jspSave},
-      {u"update parameters", &JspSections::jspUpdateParameters},
-      {u"update variables", &JspSections::jspUpdateVariables},
-      {u"tabula factories", &JspSections::jspTabulaFactories},
-      {u"link factories", &JspSections::jspLinkFactories},
-  };
-  struct JavaScriptSection {
-    const char16_t* name;
-    void (JavaScriptSections::*write)(TextBuilder&);
-  };
-  static constexpr JavaScriptSection kJavaScript[] = {
-      {u"declarations", &JavaScriptSections::jsDeclarations},
-      {u"create object model", &JavaScriptSections::jsCreateObjectModel},
-      {u"initialize", &JavaScriptSections::jsInitialize},
-      {u"save", &JavaScriptSections::jsSave},
-      {u"control events", &JavaScriptSections::jsControlEvents},
-  };
-  TextBuilder out;
-  if (target == ScriptTarget::Jsp) {
-    for (const JspSection& section : kJsp) {
-      out.format(u"## %s\n", section.name);
-      (collection.*section.write)(out);
-    }
-  } else {
-    for (const JavaScriptSection& section : kJavaScript) {
-      out.format(u"## %s\n", section.name);
-      (collection.*section.write)(out);
-    }
-  }
-  return out.release();
 }
 
 // One text property of interface I, as the typed members reach it.
