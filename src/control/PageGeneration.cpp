@@ -17,11 +17,28 @@ PageSource pageSourceOf(const CVXServerPageCtrl& control) noexcept {
                     kTypeLibMinor};
 }
 
+// Leaves error information for the caller of the control's generation member
+// that says the page has no BODY. A failure to make it leaves none.
+void reportPageWithoutBody() noexcept {
+  try {
+    ComPtr<ICreateErrorInfo> info;
+    if (failed(createErrorInfo(&info))) return;
+    info->SetGUID(IVXServerPage::iid);
+    info->SetSource(BStr(kModuleName));
+    info->SetDescription(BStr(kPageWithoutBodyText));
+    setErrorInfo(info.as<IErrorInfo>().get());
+  } catch (...) {
+  }
+}
+
 // The editor's objects and the controls collection of one generation call,
 // for `target`, over the control's model.
 HRESULT preparePage(const CVXServerPageCtrl& control, IUnknown* htmlTreeExpert, IUnknown* tagList,
                     ScriptTarget target, PageAccess* page, std::unique_ptr<CFormControlList>* controls) noexcept {
-  if (const HRESULT hr = obtainPageAccess(htmlTreeExpert, page); failed(hr)) return hr;
+  if (const HRESULT hr = obtainPageAccess(htmlTreeExpert, page); failed(hr)) {
+    if (hr == E_POINTER && page->treeExpert && !page->bodyNode) reportPageWithoutBody();
+    return hr;
+  }
   return CFormControlList::create(htmlTreeExpert, tagList, target, PageModelView(control.pageVariables()), controls);
 }
 
