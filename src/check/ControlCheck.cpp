@@ -7,7 +7,6 @@
 
 #include "control/ServerPageCtrl.h"
 #include "controls/FormControlList.h"
-#include "host/PageNode.h"
 #include "hostapi/HostDocument.h"
 #include "links/LinkArg.h"
 #include "links/LinkArgCode.h"
@@ -55,9 +54,17 @@ bool kindHasEvent(const ControlKindInfo& kind, std::u16string_view attribute) {
 
 std::u16string toUtf16(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
+// Where the control's tag starts in the page source, as its node answers it;
+// none when the node does not offer its position.
 std::optional<std::size_t> offsetOf(const CFormControl& control) {
-  const CPageNode* node = CPageNode::fromInterface(control.node.get());
-  return node ? node->treeNode().sourceOffset() : std::nullopt;
+  ComPtr<IHTMLSourcePosition> position;
+  if (!control.node || failed(control.node->QueryInterface(IHTMLSourcePosition::iid, position.putVoid())) ||
+      !position) {
+    return std::nullopt;
+  }
+  std::int64_t offset = -1;
+  if (position->GetSourceOffset(&offset) != S_OK || offset < 0) return std::nullopt;
+  return static_cast<std::size_t>(offset);
 }
 
 // The names of the model's objects, with what bears each ("variable 'x'").

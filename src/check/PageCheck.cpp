@@ -7,7 +7,6 @@
 #include "check/CheckSupport.h"
 #include "check/ControlCheck.h"
 #include "control/ServerPageCtrl.h"
-#include "host/PageNode.h"
 #include "hostapi/HostDocument.h"
 #include "model/ModelTextWriter.h"
 #include "model/ModelVocabulary.h"

@@ -9,7 +9,9 @@
 
 #include "cli/CliSupport.h"
 #include "module/ModuleClasses.h"
+#include "control/PageGeneration.h"
 #include "control/ServerPageCtrl.h"
+#include "platform/ErrorInfo.h"
 
 namespace vx::cli {
 namespace {
@@ -84,6 +86,7 @@ int generatePage(const GenerationRequest& request, bool json, GeneratedPage& res
 
   BStr declaration;
   BStr script;
+  setErrorInfo(nullptr);
   if (request.target == ScriptTarget::Jsp) {
     const BStr pageName = request.pageName ? BStr(argumentText(*request.pageName)) : BStr::null();
     result.status = control->GenerateJSP(result.page.treeExpert.get(), result.page.tagList.get(), pageName,
@@ -91,13 +94,17 @@ int generatePage(const GenerationRequest& request, bool json, GeneratedPage& res
   } else {
     result.status = control->GenerateJavaScript(result.page.treeExpert.get(), result.page.tagList.get(), &script);
   }
+  if (ComPtr<IErrorInfo> info; failed(result.status) && getErrorInfo(&info) == S_OK) {
+    BStr description;
+    if (succeeded(info->GetDescription(&description))) result.errorText = description.str();
+  }
   result.declaration = declaration.release();
   result.script = script.release();
   return kExitOk;
 }
 
 int reportGenerationFailure(const GenerationRequest& request, const GeneratedPage& generated) {
-  if (generated.status == E_POINTER && !generated.page.document->tree.findElement("BODY")) {
+  if (generated.errorText == kPageWithoutBodyText) {
     reportError(quotedPath(request.pagePath) + " has no BODY element; generation needs one (status " +
                 formatStatus(generated.status) + ")");
   } else {

@@ -8,7 +8,7 @@
 // The collection asks an emitter only for controls with a name and a tag
 // name. Names, classes and attribute values go into the templates as they
 // are, except where a comment says that a value is escaped.
-#include "controls/jsp/JspControlEmitter.h"
+#include "jsp/JspControlEmitter.h"
 
 #include "hostapi/HostDocument.h"
 #include "hostapi/MarkupEscaping.h"

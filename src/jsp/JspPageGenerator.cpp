@@ -1,17 +1,18 @@
-// The JSP page: a declaration text holding the page class
-// VXServerPageJSPClass and its factory, and a script text of request-time
-// statements that obtain the page object and run its server event model.
+#include "jsp/JspPageGenerator.h"
+
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "control/PageEventHandlers.h"
-#include "control/PageGeneration.h"
-#include "control/PageGenerationSupport.h"
-#include "control/PageSettings.h"
-#include "control/ServerPageCtrl.h"
+#include "controls/PageSettings.h"
 #include "hostapi/MarkupEscaping.h"
+#include "jsp/JspControlEmitter.h"
+#include "jsp/JspControlSections.h"
+#include "jsp/JspModelSections.h"
+#include "jsp/JspPageEvents.h"
+#include "platform/ErrorInfo.h"
 
 namespace vx {
 
@@ -19,10 +20,11 @@ namespace {
 
 class JspPageGenerator {
  public:
-  JspPageGenerator(const CVXServerPageCtrl& control, const PageAccess& page, CFormControlList& controls,
+  JspPageGenerator(const PageSource& source, const PageAccess& page, CFormControlList& controls,
                    TextBuilder& declaration, TextBuilder& script)
-      : page_(page), controls_(controls), contributors_(control, controls), declaration_(declaration),
-        script_(script) {}
+      : source_(source), page_(page), controls_(controls), parameters_(source.parameters),
+        variables_(source.variables), componentObjects_(source.componentObjects), controlSections_(controls),
+        declaration_(declaration), script_(script) {}
 
   // Both texts, then the body step; the status that ends the call. The
   // sections are asked for in the order they stand in the declaration text.
@@ -35,11 +37,19 @@ class JspPageGenerator {
     emitJspPageEventHandlers(declaration_, *page_.body);
     writeClassEndAndFactory();
     writeScript(pageName);
-    return controls_.insertBodyCode();
+    return controls_.insertBodyCode(
+        [](ControlKind kind) noexcept -> const TagRewritingStep& { return jspEmitterFor(kind); });
   }
 
  private:
-  void ask(void (JspSections::*section)(TextBuilder&)) { contributors_.ask(section, declaration_); }
+  // Every contributor's text for `section`, in order: parameters, variables,
+  // component objects, controls.
+  void ask(void (JspSections::*section)(TextBuilder&)) {
+    for (JspSections* contributor : std::array<JspSections*, 4>{&parameters_, &variables_, &componentObjects_,
+                                                                 &controlSections_}) {
+      (contributor->*section)(declaration_);
+    }
+  }
 
   // Declarations ahead of the page class, then the version of the object
   // model the page was generated for.
@@ -50,7 +60,7 @@ class JspPageGenerator {
         u"\r\n");
     ask(&JspSections::jspPageScope);
     declaration_.append(u"\r\n");
-    declaration_.format(u"// VXServerPage Version %d.%d\r\n", kTypeLibMajor, kTypeLibMinor);
+    declaration_.format(u"// VXServerPage Version %d.%d\r\n", source_.versionMajor, source_.versionMinor);
   }
 
   void writeClassHeaderAndFields() {
@@ -181,42 +191,22 @@ class JspPageGenerator {
     return escapeMbcsValueOnlyDigit(name.view());
   }
 
+  const PageSource& source_;
   const PageAccess& page_;
   CFormControlList& controls_;
-  const SectionContributors<JspSections> contributors_;
+  JspParameterSections parameters_;
+  JspVariableSections variables_;
+  JspComponentObjectSections componentObjects_;
+  JspControlSections controlSections_;
   TextBuilder& declaration_;
   TextBuilder& script_;
 };
 
 }  // namespace
 
-HRESULT generateJspPage(CVXServerPageCtrl& control, IUnknown* htmlTreeExpert, IUnknown* tagList,
-                        const BStr& pageName, BStr* declaration, BStr* script, std::size_t textLimit) noexcept {
-  if (!declaration || !script) return E_INVALIDARG;
-  *declaration = BStr();
-  *script = BStr();
-
-  PageAccess page;
-  if (const HRESULT hr = obtainPageAccess(htmlTreeExpert, &page); failed(hr)) return hr;
-  std::unique_ptr<CFormControlList> controls;
-  if (const HRESULT hr = createControlsCollection(control, htmlTreeExpert, tagList, ScriptTarget::Jsp, &controls);
-      failed(hr)) {
-    return hr;
-  }
-
-  TextBuilder declarationText;
-  TextBuilder scriptText;
-  declarationText.setLimit(textLimit);
-  scriptText.setLimit(textLimit);
-  makeRoomForControls(declarationText, *controls);
-  const HRESULT hr = runGeneration([&] {
-    return JspPageGenerator(control, page, *controls, declarationText, scriptText).run(pageName);
-  });
-  if (failed(hr)) return hr;
-  // Moving the built texts out allocates nothing, so handing them out cannot fail.
-  *declaration = BStr(declarationText.release());
-  *script = BStr(scriptText.release());
-  return S_OK;
+HRESULT writeJspPage(const PageSource& source, const PageAccess& page, CFormControlList& controls,
+                     const BStr& pageName, TextBuilder& declaration, TextBuilder& script) {
+  return JspPageGenerator(source, page, controls, declaration, script).run(pageName);
 }
 
 }  // namespace vx

@@ -1,16 +1,15 @@
-// The server JavaScript page: the page object's declarations, the functions
-// vxPage___CreateObjectModel, vxPage___InitializeVariables and
-// vxPage___SaveVariables, the page and control event handlers, and the
-// statements that fetch the page object and run it.
+#include "js/JsPageGenerator.h"
+
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "control/PageEventHandlers.h"
-#include "control/PageGeneration.h"
-#include "control/PageGenerationSupport.h"
-#include "control/PageSettings.h"
-#include "control/ServerPageCtrl.h"
+#include "controls/PageSettings.h"
+#include "js/JsControlEmitter.h"
+#include "js/JsControlSections.h"
+#include "js/JsModelSections.h"
+#include "js/JsPageEvents.h"
 
 namespace vx {
 
@@ -18,9 +17,11 @@ namespace {
 
 class JavaScriptPageGenerator {
  public:
-  JavaScriptPageGenerator(const CVXServerPageCtrl& control, const PageAccess& page, CFormControlList& controls,
+  JavaScriptPageGenerator(const PageSource& source, const PageAccess& page, CFormControlList& controls,
                           TextBuilder& out)
-      : page_(page), controls_(controls), contributors_(control, controls), out_(out) {}
+      : source_(source), page_(page), controls_(controls), parameters_(source.parameters),
+        variables_(source.variables), componentObjects_(source.componentObjects), controlSections_(controls),
+        out_(out) {}
 
   // The text, then the body step; the status that ends the call. The
   // sections are asked for in the order they stand in the text.
@@ -33,14 +34,22 @@ class JavaScriptPageGenerator {
     out_.append(
         u"vxPage = vxGetServerPage(document.name);\r\n"
         u"vxPage.RunServerEventModel();\r\n");
-    return controls_.insertBodyCode();
+    return controls_.insertBodyCode(
+        [](ControlKind kind) noexcept -> const TagRewritingStep& { return jsEmitterFor(kind); });
   }
 
  private:
-  void ask(void (JavaScriptSections::*section)(TextBuilder&)) { contributors_.ask(section, out_); }
+  // Every contributor's text for `section`, in order: parameters, variables,
+  // component objects, controls.
+  void ask(void (JavaScriptSections::*section)(TextBuilder&)) {
+    for (JavaScriptSections* contributor : std::array<JavaScriptSections*, 4>{
+             &parameters_, &variables_, &componentObjects_, &controlSections_}) {
+      (contributor->*section)(out_);
+    }
+  }
 
   void writeDeclarations() {
-    out_.format(u"\t// VXServerPage Version %d.%d\r\n", kTypeLibMajor, kTypeLibMinor);
+    out_.format(u"\t// VXServerPage Version %d.%d\r\n", source_.versionMajor, source_.versionMinor);
     out_.append(
         u"\t// variable declarations\r\n"
         u"\tvar vxPage;\r\n");
@@ -88,37 +97,21 @@ class JavaScriptPageGenerator {
     out_.append(u"}\r\n");
   }
 
+  const PageSource& source_;
   const PageAccess& page_;
   CFormControlList& controls_;
-  const SectionContributors<JavaScriptSections> contributors_;
+  JsParameterSections parameters_;
+  JsVariableSections variables_;
+  JsComponentObjectSections componentObjects_;
+  JsControlSections controlSections_;
   TextBuilder& out_;
 };
 
 }  // namespace
 
-HRESULT generateJavaScriptPage(CVXServerPageCtrl& control, IUnknown* htmlTreeExpert, IUnknown* tagList,
-                               BStr* text, std::size_t textLimit) noexcept {
-  if (!text) return E_INVALIDARG;
-  *text = BStr();
-
-  PageAccess page;
-  if (const HRESULT hr = obtainPageAccess(htmlTreeExpert, &page); failed(hr)) return hr;
-  std::unique_ptr<CFormControlList> controls;
-  if (const HRESULT hr =
-          createControlsCollection(control, htmlTreeExpert, tagList, ScriptTarget::JavaScript, &controls);
-      failed(hr)) {
-    return hr;
-  }
-
-  TextBuilder out;
-  out.setLimit(textLimit);
-  makeRoomForControls(out, *controls);
-  const HRESULT hr =
-      runGeneration([&] { return JavaScriptPageGenerator(control, page, *controls, out).run(); });
-  if (failed(hr)) return hr;
-  // Moving the built text out allocates nothing, so handing it out cannot fail.
-  *text = BStr(out.release());
-  return S_OK;
+HRESULT writeJavaScriptPage(const PageSource& source, const PageAccess& page, CFormControlList& controls,
+                            TextBuilder& out) {
+  return JavaScriptPageGenerator(source, page, controls, out).run();
 }
 
 }  // namespace vx

@@ -14,7 +14,7 @@
 
 namespace vx {
 
-class JsControlEmitter {
+class JsControlEmitter : public TagRewritingStep {
  public:
   virtual ~JsControlEmitter() = default;
 
@@ -30,8 +30,6 @@ class JsControlEmitter {
   // The control's event functions (and a link's or Tabula's creation
   // function), behind the page event handlers.
   virtual void events(TextBuilder& out, const ControlSite& site) const {}
-  // The kind's step between the two ends of TagRewriter::run.
-  virtual void rewriteTag(TagRewriter& rewriter) const {}
 };
 
 // The emitter of a kind; the one place that chooses it.

@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ControlsTestSupport.h"
+#include "controls/ControlsTestSupport.h"
 #include "model/ModelTestSupport.h"
 #include "module/ModuleClasses.h"
+#include "support/SectionsText.h"
 
 namespace vx {
 namespace {

@@ -6,7 +6,7 @@
 // by the one frame of JsNamedControlEmitter; a kind only says how its runtime
 // object is created and which event functions it has. Kinds that differ only
 // by runtime class share an emitter and take the class from the kind table.
-#include "controls/js/JsControlEmitter.h"
+#include "js/JsControlEmitter.h"
 
 #include <string>
 #include <string_view>

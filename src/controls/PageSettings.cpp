@@ -1,4 +1,4 @@
-#include "control/PageSettings.h"
+#include "controls/PageSettings.h"
 
 #include "hostapi/HostDocument.h"
 

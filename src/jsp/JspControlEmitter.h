@@ -14,7 +14,7 @@
 
 namespace vx {
 
-class JspControlEmitter {
+class JspControlEmitter : public TagRewritingStep {
  public:
   virtual ~JspControlEmitter() = default;
 
@@ -33,8 +33,6 @@ class JspControlEmitter {
   virtual void tabulaFactories(TextBuilder& out, const ControlSite& site) const {}
   // The link's factory method of the page class.
   virtual void linkFactories(TextBuilder& out, const ControlSite& site) const {}
-  // The kind's step between the two ends of TagRewriter::run.
-  virtual void rewriteTag(TagRewriter& rewriter) const {}
 };
 
 // The emitter of a kind; the one place that chooses it.

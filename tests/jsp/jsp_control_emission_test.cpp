@@ -8,10 +8,11 @@
 
 #include <string>
 
-#include "ControlsTestSupport.h"
+#include "controls/ControlsTestSupport.h"
 #include "model/ModelTestSupport.h"
 #include "model/PageVar.h"
 #include "module/ModuleClasses.h"
+#include "support/SectionsText.h"
 
 namespace vx {
 namespace {
@@ -52,7 +53,7 @@ class JspControlEmission : public testing::ControlsTest {
   std::u16string pageScope(const std::string& html) {
     load(html);
     TextBuilder out;
-    scan(ScriptTarget::Jsp, PageModelView(*variables_)).jspPageScope(out);
+    JspControlSections(scan(ScriptTarget::Jsp, PageModelView(*variables_))).jspPageScope(out);
     return out.release();
   }
 
@@ -90,7 +91,7 @@ TEST_F(JspControlEmission, PageNamesInScriptsAndLinkDestinationsAreEscaped) {
 
   load("<A VXSERVERSCRIPTABLE NAME=l HREF=\"men\xC3\xBC.jsp\">x</A>");
   TextBuilder factories;
-  scan(ScriptTarget::Jsp).jspLinkFactories(factories);
+  JspControlSections(scan(ScriptTarget::Jsp)).jspLinkFactories(factories);
   EXPECT_NE(factories.text().find(u"new VXLinkClass(this, name, \"men\\u00fc.jsp\");"), std::u16string::npos)
       << testing::visibleText(factories.text());
 }

@@ -1,13 +1,15 @@
 // The page event handlers over a real BODY tag: the OnLoad call in the page's
 // script language, and how a script is laid into each target's handler.
-#include "control/PageEventHandlers.h"
+#include "controls/PageEventScripts.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "GenerationTestSupport.h"
+#include "control/GenerationTestSupport.h"
+#include "js/JsPageEvents.h"
+#include "jsp/JspPageEvents.h"
 
 namespace vx {
 namespace {

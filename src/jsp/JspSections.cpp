@@ -1,4 +1,4 @@
-#include "model/GenerationSections.h"
+#include "jsp/JspSections.h"
 
 namespace vx {
 
@@ -11,11 +11,5 @@ void JspSections::jspUpdateParameters(TextBuilder&) {}
 void JspSections::jspUpdateVariables(TextBuilder&) {}
 void JspSections::jspTabulaFactories(TextBuilder&) {}
 void JspSections::jspLinkFactories(TextBuilder&) {}
-
-void JavaScriptSections::jsDeclarations(TextBuilder&) {}
-void JavaScriptSections::jsCreateObjectModel(TextBuilder&) {}
-void JavaScriptSections::jsInitialize(TextBuilder&) {}
-void JavaScriptSections::jsSave(TextBuilder&) {}
-void JavaScriptSections::jsControlEvents(TextBuilder&) {}
 
 }  // namespace vx
