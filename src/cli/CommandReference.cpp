@@ -87,7 +87,17 @@ std::string shellQuoted(std::string_view text) {
 
 // The first clause of a description, short enough for a completion menu.
 std::string shortDescription(std::string_view text) {
-  const std::size_t end = text.find_first_of(";:(\n");
+  // It ends at the first "; ", ": ", " (" or line break outside braces ("{"status": ...}" is one piece).
+  std::size_t end = 0;
+  int braces = 0;
+  for (; end < text.size(); ++end) {
+    const char c = text[end];
+    if (c == '{') ++braces;
+    if (c == '}') --braces;
+    if (braces > 0) continue;
+    const char next = end + 1 < text.size() ? text[end + 1] : ' ';
+    if (c == '\n' || ((c == ';' || c == ':') && next == ' ') || (c == ' ' && next == '(')) break;
+  }
   std::string_view clause = text.substr(0, end);
   while (!clause.empty() && clause.back() == ' ') clause.remove_suffix(1);
   if (clause.size() > 70) clause = clause.substr(0, clause.rfind(' ', 70));

@@ -60,10 +60,15 @@ std::vector<std::string> unexpectedArguments(const CLI::ParseError& error) {
 // For a parse error on arguments that no option takes: a message naming each
 // unknown option with the nearest option of the chosen subcommand. Nothing
 // when no unknown option is among them.
-std::optional<std::string> unknownOptions(const CLI::App& app, const CLI::ParseError& error) {
-  const std::vector<CLI::App*> chosen = app.get_subcommands();
-  if (chosen.empty()) return std::nullopt;
-  const CLI::App& command = *chosen.front();
+std::optional<std::string> unknownOptions(const CLI::App& app, const CLI::ParseError& error, int argc, char** argv) {
+  // The subcommand is the first argument (main refuses any other first word).
+  if (argc < 2) return std::nullopt;
+  const CLI::App* chosen = nullptr;
+  for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
+    if (command->get_name() == argv[1]) chosen = command;
+  }
+  if (!chosen) return std::nullopt;
+  const CLI::App& command = *chosen;
   std::vector<std::string> names;
   for (const CLI::Option* option : command.get_options()) {
     for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
@@ -109,8 +114,8 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    if (e.get_name() == "ExtrasError") {
-      if (const std::optional<std::string> message = unknownOptions(app, e)) {
+    if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
+      if (const std::optional<std::string> message = unknownOptions(app, e, argc, argv)) {
         reportError(*message);
         return kExitUsage;
       }
