@@ -34,7 +34,7 @@ CLI::Option* addTargetOption(CLI::App& command, std::function<void(ScriptTarget)
             chosen(value == "jsp" ? ScriptTarget::Jsp : ScriptTarget::JavaScript);
           },
           description)
-      ->check(CLI::IsMember({"jsp", "js"}));
+      ->transform(CLI::IsMember({"jsp", "js"}, CLI::ignore_case));
 }
 
 int createPageControl(std::optional<unsigned> codePage, TextEncoding pageEncoding, ComPtr<CVXServerPageCtrl>& control) {
@@ -76,7 +76,7 @@ int generatePage(const GenerationRequest& request, bool json, GeneratedPage& res
                                              {"model", readStopJson(modelText, position)}};
       std::cout << jsonLine(answer);
     }
-    reportError(modelReadFailure(request.modelPath, modelText, readStatus, position));
+    reportError(modelReadFailure(request.modelPath, modelText, readStatus, position, control->lastReadExpected()));
     return kExitFailureStatus;
   }
 
@@ -105,9 +105,11 @@ int generatePage(const GenerationRequest& request, bool json, GeneratedPage& res
 
 int reportGenerationFailure(const GenerationRequest& request, const GeneratedPage& generated) {
   if (generated.errorText == kPageWithoutBodyText) {
-    reportError(quotedPath(request.pagePath) + " has no BODY element; generation needs one (status " +
-                formatStatus(generated.status) + ")");
+    reportError(quotedPath(request.pagePath) + " has no BODY element; generation needs one");
+  } else if (generated.status == E_OUTOFMEMORY) {
+    reportError("generating " + quotedPath(request.pagePath) + " failed: out of memory");
   } else {
+    // Nothing the page or the model holds leads here: a fault of the control, named by its status.
     reportError("generating " + quotedPath(request.pagePath) + " failed with status " + formatStatus(generated.status));
   }
   return kExitFailureStatus;
