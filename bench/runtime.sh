@@ -15,8 +15,9 @@
 # per second or more). Then the compile cache of the server JavaScript pages:
 # the time of the order form's first request (the page compiled) and of the
 # requests after it (the compiled page run), goal 10 times faster or more.
-# Last, the bytes of session state a user holds, as the servers report when
-# they stop (every session serialised).
+# Then the bytes of session state a user holds, as the servers report when
+# they stop (every session serialised). Last, bench/runtime-grid.sh: the data
+# grid over 100,000 rows beside a hand-written page with the same query.
 #
 # Each wrk thread is one user with a session of its own (a cookie from a visit
 # made first); its connections share it, as a browser's do.
@@ -276,3 +277,7 @@ for target in jsp js; do
   summary="$(grep '^sessions at stop:' "$out" || true)"
   echo "session state ($target): ${summary:-not reported (see the server log)}"
 done
+
+# The data grid over 100,000 rows beside its hand-written page, on a server of its own.
+echo
+VXSP="$vxsp" bench/runtime-grid.sh "$seconds" "$connections"

@@ -42,6 +42,35 @@ std::string hex(HRESULT status) {
   return text;
 }
 
+// What a status means, for the message of an error that has no description
+// of its own; empty for a status we have no words for.
+std::string statusMeaning(HRESULT status) {
+  switch (status) {
+    case E_FAIL: return "the call failed (a name in use, a text that does not read, a value out of range)";
+    case E_NOTIMPL: return "the member is not implemented";
+    case E_NOINTERFACE: return "the object does not have the interface asked for";
+    case E_POINTER: return "an object the member needs is missing or is not the kind it takes";
+    case E_INVALIDARG: return "an argument is not valid";
+    case E_OUTOFMEMORY: return "out of memory";
+    case E_UNEXPECTED: return "an unexpected failure";
+    case DISP_E_UNKNOWNNAME: return "the object has no member of that name";
+    case DISP_E_MEMBERNOTFOUND: return "the member cannot be used that way (a method called as a property, or the "
+                                       "reverse, or a read-only property set)";
+    case DISP_E_BADPARAMCOUNT: return "the member takes another number of arguments";
+    case DISP_E_TYPEMISMATCH: return "an argument is of a type the member does not take";
+    case DISP_E_BADINDEX: return "the index is out of range";
+    case REGDB_E_CLASSNOTREG:
+      return "the class is not registered: run `vxsp register` (it enters the module's classes in the registry "
+             "file), or check VXSP_REGISTRY";
+    case CO_E_CLASSSTRING: return "the name is neither a registered ProgID nor a class identifier";
+    case CO_E_DLLNOTFOUND: return "the module the registry names is not there: run `vxsp register` again";
+    case CO_E_ERRORINDLL: return "the module the registry names cannot be loaded: run `vxsp register` again";
+    case CLASS_E_CLASSNOTAVAILABLE: return "the module does not make that class";
+    case REGDB_E_READREGDB: return "the registry file cannot be read";
+    default: return {};
+  }
+}
+
 py::object textOrNone(const BStr& text) {
   if (text.isNull()) return py::none();
   return py::cast(text.str());
@@ -59,10 +88,18 @@ py::object textOrNone(const BStr& text) {
     description = textOrNone(excep->description);
     source = textOrNone(excep->source);
   }
+  // The message says what went wrong: the member's own description when it
+  // left one, else what the status means.
   std::string message = what + " failed with status " + hex(status);
-  if (!description.is_none()) message += ": " + description.cast<std::string>();
+  const std::string meaning = statusMeaning(status);
+  if (!description.is_none()) {
+    message += ": " + description.cast<std::string>();
+  } else if (!meaning.empty()) {
+    message += ": " + meaning;
+  }
   py::object error = py::reinterpret_steal<py::object>(PyObject_CallFunction(errorType, "s", message.c_str()));
   if (!error) throw py::error_already_set();
+  error.attr("message") = message;
   error.attr("status") = static_cast<std::uint32_t>(status);
   error.attr("description") = description;
   error.attr("source") = source;
@@ -313,8 +350,9 @@ PYBIND11_MODULE(vxserverpage, m) {
       "name.";
   errorType = PyErr_NewExceptionWithDoc(
       "vxserverpage.Error",
-      "A failure status of the module: .status (unsigned 32-bit), .description and .source (None when "
-      "the member left no error information).",
+      "A failure status of the module: .message (what failed and why: the member's description, else what "
+      "the status means), .status (unsigned 32-bit), .description and .source (None when the member left no "
+      "error information).",
       PyExc_Exception, nullptr);
   if (!errorType) throw py::error_already_set();
   m.attr("Error") = py::handle(errorType);

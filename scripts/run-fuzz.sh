@@ -4,7 +4,8 @@
 # (tests/data/html, tests/data/pages, tests/data/controls, and the pages in
 # legacy encodings and UTF-16 of tests/data/encodings) and the few seeds of
 # its own in fuzz/corpus, the model text fuzzer over fuzz/model_corpus, the
-# link argument text fuzzer over fuzz/link_corpus, and the generation fuzzer
+# link argument text fuzzer over fuzz/link_corpus and the link fixtures of
+# tests/data/links and examples (turned into UTF-16LE), and the generation fuzzer
 # (a page, a NUL byte and an object model text, generated in both targets)
 # seeded with the page fixtures, each fixture page joined with its model, and
 # the examples, with the tokens of fuzz/generation.dict.
@@ -34,7 +35,14 @@ run() {  # fuzzer, working corpus, seed folders and options...
 run page_tree_fuzz "$build/corpus" "$root/fuzz/corpus" "$root/tests/data/html" "$root/tests/data/pages" \
   "$root/tests/data/controls/rewrite" "$root/tests/data/controls/body" "$root/tests/data/encodings"
 run model_text_fuzz "$build/model_corpus" "$root/fuzz/model_corpus"
-run link_text_fuzz "$build/link_corpus" "$root/fuzz/link_corpus"
+# The link fixtures of the test suite are seeds too, in the fuzzer's UTF-16LE.
+link_seeds="$build/link_seeds"
+rm -rf "$link_seeds"
+mkdir -p "$link_seeds"
+for links in "$root"/tests/data/links/*.vxlinks "$root"/examples/*.vxlinks; do
+  iconv -f UTF-8 -t UTF-16LE "$links" >"$link_seeds/$(basename "$(dirname "$links")")-$(basename "$links")"
+done
+run link_text_fuzz "$build/link_corpus" "$root/fuzz/link_corpus" "$link_seeds"
 
 # A fixture page with an object model of the same name becomes one seed: the
 # page, a NUL byte, the model.

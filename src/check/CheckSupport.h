@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "check/PageCheck.h"
-#include "model/GenerationSections.h"
+#include "model/ScriptTarget.h"
 
 namespace vx::check {
 

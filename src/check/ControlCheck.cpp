@@ -1,5 +1,7 @@
 #include "check/ControlCheck.h"
 
+#include "check/NearestName.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -7,7 +9,6 @@
 
 #include "control/ServerPageCtrl.h"
 #include "controls/FormControlList.h"
-#include "host/PageNode.h"
 #include "hostapi/HostDocument.h"
 #include "links/LinkArg.h"
 #include "links/LinkArgCode.h"
@@ -53,11 +54,33 @@ bool kindHasEvent(const ControlKindInfo& kind, std::u16string_view attribute) {
   return false;
 }
 
+// The names of a collection's objects.
+std::vector<std::u16string> namesOf(const CServerPageObjectsCollection& collection) {
+  std::vector<std::u16string> names;
+  names.reserve(collection.size());
+  for (std::size_t i = 0; i < collection.size(); ++i) names.push_back(collection.at(i).name());
+  return names;
+}
+
+// "; did you mean 'NAME'?" when one of `candidates` is near `name`, else nothing.
+std::u16string didYouMean(std::u16string_view name, const std::vector<std::u16string>& candidates) {
+  const std::optional<std::u16string> nearest = nearestName(name, candidates);
+  return nearest ? u"; did you mean " + quoted(*nearest) + u"?" : std::u16string();
+}
+
 std::u16string toUtf16(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
+// Where the control's tag starts in the page source, as its node answers it;
+// none when the node does not offer its position.
 std::optional<std::size_t> offsetOf(const CFormControl& control) {
-  const CPageNode* node = CPageNode::fromInterface(control.node.get());
-  return node ? node->treeNode().sourceOffset() : std::nullopt;
+  ComPtr<IHTMLSourcePosition> position;
+  if (!control.node || failed(control.node->QueryInterface(IHTMLSourcePosition::iid, position.putVoid())) ||
+      !position) {
+    return std::nullopt;
+  }
+  std::int64_t offset = -1;
+  if (position->GetSourceOffset(&offset) != S_OK || offset < 0) return std::nullopt;
+  return static_cast<std::size_t>(offset);
 }
 
 // The names of the model's objects, with what bears each ("variable 'x'").
@@ -96,6 +119,10 @@ class ControlChecker {
  private:
   bool anyJsp() const noexcept { return input_.targets.jsp; }
   bool anyJs() const noexcept { return input_.targets.javaScript; }
+  // Whether the whole model text read: a name missing from a model that
+  // stopped reading may be in its lost records, and the model's own error
+  // says so once instead of a finding on every binding to it.
+  bool modelRead() const noexcept { return !failed(input_.modelStatus); }
 
   // The language named in a literal finding: Java when JSP is checked and
   // quotes the text as it stands, else JavaScript when that target does.
@@ -118,10 +145,14 @@ class ControlChecker {
     const auto at = offsetOf(control);
     const CVXServerPageCtrl& model = input_.control;
     if (!binding->pageScope()) {
-      if (!hasName(model.componentObjects(), binding->component)) {
+      if (modelRead() && !hasName(model.componentObjects(), binding->component)) {
+        // A misspelt page scope names a component object too.
+        std::vector<std::u16string> candidates = namesOf(model.componentObjects());
+        candidates.emplace_back(kPageVariableBinding);
+        candidates.emplace_back(kPageParameterBinding);
         findings_.add(kBindingToMissingComponent, FindingPlace::Page, at,
                       describe(control) + u" is bound to component object " + quoted(binding->component) +
-                          u", which the model does not have");
+                          u", which the model does not have" + didYouMean(binding->component, candidates));
       }
       // "String" (or no type) is the default; any type that neither table
       // lists takes the fallback row.
@@ -136,12 +167,14 @@ class ControlChecker {
       return;
     }
     const bool parameter = binding->component == kPageParameterBinding;
-    const bool found = parameter ? hasName(model.pageParameters(), binding->attribute)
-                                 : hasName(model.pageVariables(), binding->attribute);
-    if (!found) {
+    using Collection = CServerPageObjectsCollection;
+    const Collection& members = parameter ? static_cast<const Collection&>(model.pageParameters())
+                                          : static_cast<const Collection&>(model.pageVariables());
+    if (modelRead() && !hasName(members, binding->attribute)) {
       findings_.add(kBindingToMissingMember, FindingPlace::Page, at,
                     describe(control) + u" is bound to " + std::u16string(parameter ? u"page parameter " : u"variable ") +
-                        quoted(binding->attribute) + u" (" + binding->component + u"), which the model does not have");
+                        quoted(binding->attribute) + u" (" + binding->component + u"), which the model does not have" +
+                        didYouMean(binding->attribute, namesOf(members)));
     }
   }
 
@@ -219,19 +252,25 @@ class ControlChecker {
       const std::u16string argumentText = u"link argument " + quoted(argument.name()) + u" of " + what;
       literal(control, u"the name of " + argumentText, argument.name(), true, true);
       literal(control, u"the value of " + argumentText, argument.valueArg(), true, true);
+      // A model that did not read may have lost the parameter or variable named.
       std::u16string_view missing;
-      if (kind == binding::kPageParameter && !hasName(model.pageParameters(), argument.valueArg())) {
+      std::vector<std::u16string> candidates;
+      if (kind == binding::kPageParameter && modelRead() && !hasName(model.pageParameters(), argument.valueArg())) {
         missing = u"page parameter";
-      } else if ((kind == binding::kVariable || kind == binding::kPageVariable) &&
+        candidates = namesOf(model.pageParameters());
+      } else if ((kind == binding::kVariable || kind == binding::kPageVariable) && modelRead() &&
                  !hasName(model.pageVariables(), argument.valueArg())) {
         missing = u"variable";
+        candidates = namesOf(model.pageVariables());
       } else if (kind == binding::kControl && !controlNames_.contains(argument.valueArg())) {
         missing = u"control";
+        for (const auto& [name, offset] : controlNames_) candidates.push_back(name);
       }
       if (!missing.empty()) {
         findings_.add(kLinkArgumentUnknownName, FindingPlace::Page, at,
                       argumentText + u" takes its value from " + std::u16string(missing) + u" " +
-                          quoted(argument.valueArg()) + u", which the page does not have");
+                          quoted(argument.valueArg()) + u", which the page does not have" +
+                          didYouMean(argument.valueArg(), candidates));
       }
       for (const ScriptTarget target : targetsOf(input_.targets)) {
         if (linkArgumentKindHandled(target, kind)) continue;

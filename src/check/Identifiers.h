@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/GenerationSections.h"
+#include "model/ScriptTarget.h"
 
 namespace vx {
 

@@ -7,7 +7,6 @@
 #include "check/CheckSupport.h"
 #include "check/ControlCheck.h"
 #include "control/ServerPageCtrl.h"
-#include "host/PageNode.h"
 #include "hostapi/HostDocument.h"
 #include "model/ModelTextWriter.h"
 #include "model/ModelVocabulary.h"
@@ -17,13 +16,6 @@ namespace vx {
 namespace {
 
 using namespace check;
-
-std::u16string hexStatus(HRESULT status) {
-  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
-  std::u16string text = u"0x";
-  for (int shift = 28; shift >= 0; shift -= 4) text += kDigits[(static_cast<std::uint32_t>(status) >> shift) & 0xF];
-  return text;
-}
 
 // The model's objects with the positions of their records: the i-th object
 // of a collection was read from the i-th record of its keyword.
@@ -57,9 +49,11 @@ void checkBody(const PageCheckInput& input, Findings& findings) {
 
 void checkModelText(const PageCheckInput& input, Findings& findings) {
   if (failed(input.modelStatus)) {
+    const std::u16string_view expected = input.modelTrace.expected;
     findings.add(kModelUnreadable, FindingPlace::Model, input.modelStopPosition,
-                 u"the object model text does not read here (status " + hexStatus(input.modelStatus) +
-                     u"); the records after this place are lost");
+                 u"the object model text does not read here: expected " +
+                     std::u16string(expected.empty() ? u"a record" : expected) +
+                     u"; the records after this place are lost, and bindings to what they held are not checked");
   }
   for (const ModelTextTrace::DefaultedCode& code : input.modelTrace.defaultedCodes) {
     findings.add(kModelCodeDefaulted, FindingPlace::Model, code.position,

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/PageServices.h"
+#include "hostapi/HostInterfaces.h"
 #include "model/ModelTextReader.h"
 
 namespace vx {
@@ -28,7 +28,7 @@ enum class Severity { Error, Warning };
 
 // Which text a finding's offset is in.
 enum class FindingPlace {
-  Page,   // a byte offset in the page tree's source (HtmlDocument::source)
+  Page,   // a byte offset in the page source, as the nodes answer it (IHTMLSourcePosition)
   Model,  // a UTF-16 offset in the object model text
 };
 
@@ -45,8 +45,23 @@ struct CheckTargets {
   bool javaScript = true;
 };
 
+// The editor's page services the check reads: any editor's page tree will do.
+// A finding on a tag names the offset that the tag's node answers through
+// IHTMLSourcePosition, and none when the node does not offer it.
+struct CheckedPage {
+  ComPtr<IHTMLTreeExpert> treeExpert;
+  ComPtr<ITagList> tagList;
+
+  CheckedPage(ComPtr<IHTMLTreeExpert> treeExpert, ComPtr<ITagList> tagList)
+      : treeExpert(std::move(treeExpert)), tagList(std::move(tagList)) {}
+  // From any record that holds the two services under these names (the page
+  // tree's PageServices, for one).
+  template <class Services>
+  CheckedPage(const Services& services) : CheckedPage(services.treeExpert, services.tagList) {}  // NOLINT
+};
+
 struct PageCheckInput {
-  const PageServices& page;
+  CheckedPage page;
   // The control with the page's object model read into it (with `modelTrace`
   // set as its read trace), or an empty model.
   const CVXServerPageCtrl& control;

@@ -12,12 +12,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "check/CheckSupport.h"
 #include "check/PageCheck.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/Diagnostic.h"
 #include "cli/GeneratedPage.h"
 #include "cli/OutputFile.h"
 #include "cli/PageFile.h"
+#include "cli/SiteBuild.h"
 #include "control/ServerPageCtrl.h"
 #include "host/TextCodec.h"
 
@@ -28,34 +31,32 @@ struct CheckOptions {
   CheckTargets targets;
   std::string model;
   bool json = false;
+  ColorMode color = ColorMode::Auto;
   PageOptions pageOptions;
-  std::vector<std::string> pages;
+  std::vector<std::string> pages;  // pages and site folders
 };
 
-struct Report {
-  std::string file;
-  TextLocation where;
-  Severity severity;
-  std::string message;
-  std::string code;
-};
+// The code of the finding that a page or model which cannot be read gives in --json.
+constexpr std::string_view kFileUnreadable = "file-unreadable";
 
 // Line and column (characters, from 1) of a byte offset in the page source,
-// which is in `encoding`.
-TextLocation locateInPage(std::string_view source, TextEncoding encoding, std::size_t offset) {
+// which is in `encoding`, and the line it is on.
+void locateInPage(std::string_view source, TextEncoding encoding, std::size_t offset, Diagnostic& report) {
   offset = std::min(offset, source.size());
   const std::string_view before = source.substr(0, offset);
-  TextLocation where;
-  where.line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+  report.line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
   const std::size_t lineStart = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
-  const std::u16string column = TextCodec(encoding).decode(before.substr(lineStart));
-  where.column = locate(column, column.size()).column;
-  return where;
+  std::size_t lineEnd = source.find('\n', offset);
+  if (lineEnd == std::string_view::npos) lineEnd = source.size();
+  TextCodec codec(encoding);
+  const std::u16string column = codec.decode(before.substr(lineStart));
+  report.column = locate(column, column.size()).column;
+  report.sourceLine = lineAround(codec.decode(source.substr(lineStart, lineEnd - lineStart)), 0);
 }
 
-// Checks one page; its reports are appended. Answers kExitUsage when the page
+// Checks one page; its findings are appended. Answers kExitUsage when the page
 // or its model cannot be read, kExitOk otherwise.
-int checkOnePage(const CheckOptions& options, const std::string& pagePath, std::vector<Report>& reports) {
+int checkOnePage(const CheckOptions& options, const std::string& pagePath, std::vector<Diagnostic>& reports) {
   PageFile file;
   if (const int exitCode = loadPageFile(pagePath, options.pageOptions, file); exitCode != kExitOk) return exitCode;
   const std::string modelPath = options.model.empty() ? modelBeside(pagePath) : options.model;
@@ -80,80 +81,107 @@ int checkOnePage(const CheckOptions& options, const std::string& pagePath, std::
                              options.targets};
   std::vector<Finding> findings = checkPage(input);
 
-  // Page findings by place first, then the model's.
-  std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
-    if (a.place != b.place) return a.place == FindingPlace::Page;
+  // The model's own error first: findings on the page may follow from it.
+  // Then the page's findings by place, then the model's.
+  const auto rank = [](const Finding& finding) {
+    if (finding.code == check::kModelUnreadable) return 0;
+    return finding.place == FindingPlace::Page ? 1 : 2;
+  };
+  std::stable_sort(findings.begin(), findings.end(), [&rank](const Finding& a, const Finding& b) {
+    if (rank(a) != rank(b)) return rank(a) < rank(b);
     return a.offset.value_or(0) < b.offset.value_or(0);
   });
   const std::string_view source = page.document->tree.source();
   for (const Finding& finding : findings) {
-    Report report{finding.place == FindingPlace::Page ? pagePath : modelPath, TextLocation{}, finding.severity,
-                  toUtf8(finding.message), toUtf8(finding.code)};
+    Diagnostic report{finding.place == FindingPlace::Page ? pagePath : modelPath, 1, 1, finding.severity,
+                      toUtf8(finding.message), toUtf8(finding.code), std::nullopt};
     if (finding.offset) {
-      report.where = finding.place == FindingPlace::Page ? locateInPage(source, encoding, *finding.offset)
-                                                         : locate(modelText, *finding.offset);
+      if (finding.place == FindingPlace::Page) {
+        locateInPage(source, encoding, *finding.offset, report);
+      } else {
+        const TextLocation where = locate(modelText, *finding.offset);
+        report.line = where.line;
+        report.column = where.column;
+        report.sourceLine = lineAround(modelText, *finding.offset);
+      }
     }
     reports.push_back(std::move(report));
   }
   return kExitOk;
 }
 
-std::string severityName(Severity severity) { return severity == Severity::Error ? "error" : "warning"; }
-
-// A message for the one-line form: a control character that a page may hold
-// in a name (a NUL, a line break) is written as \xNN, so that every finding
-// stays one readable line. JSON escapes them itself.
-std::string oneLine(std::string_view message) {
-  std::string out;
-  out.reserve(message.size());
-  for (const char c : message) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      out += "\\x";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xF];
-    } else {
-      out += c;
+// The pages to check: each PAGE as it is, each folder's pages as a site
+// build finds them. False with the message reported when a folder cannot be read.
+bool pagesToCheck(const std::vector<std::string>& arguments, std::vector<std::string>& pages) {
+  bool complete = true;
+  for (const std::string& argument : arguments) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(argument, ec)) {
+      pages.push_back(argument);
+      continue;
     }
+    SiteContents site;
+    std::string error;
+    if (!findSitePages(argument, "", ".jsp", site, error)) {
+      reportError(error);
+      complete = false;
+      continue;
+    }
+    for (const std::string& message : site.unreadableFolders) reportError(message);
+    if (!site.unreadableFolders.empty()) complete = false;
+    for (const SitePage& page : site.pages) pages.push_back(page.source);
   }
-  return out;
+  return complete;
 }
 
 int runCheck(const CheckOptions& options) {
-  if (!options.model.empty() && options.pages.size() > 1) {
+  std::error_code ec;
+  if (!options.model.empty() && (options.pages.size() > 1 || std::filesystem::is_directory(options.pages[0], ec))) {
     return usageError("--model names one page's model; give one PAGE with it, or put each page's model beside it");
   }
-  std::vector<Report> reports;
-  int exitCode = kExitOk;
-  for (const std::string& page : options.pages) {
+  std::vector<std::string> pages;
+  const bool allFound = pagesToCheck(options.pages, pages);
+  std::vector<Diagnostic> reports;
+  int exitCode = allFound ? kExitOk : kExitUsage;
+  for (const std::string& page : pages) {
+    // With --json a page that cannot be read is a finding of its own; its
+    // message is said on standard error as well.
+    std::optional<MessageCapture> capture;
+    if (options.json) capture.emplace();
     const int pageExit = checkOnePage(options, page, reports);
     if (pageExit != kExitOk) exitCode = kExitUsage;
+    if (!capture) continue;
+    const std::vector<std::string> messages = capture->messages();
+    capture.reset();
+    for (const std::string& message : messages) {
+      reportError(message);
+      if (pageExit != kExitOk) {
+        reports.push_back({page, 1, 1, Severity::Error, message, std::string(kFileUnreadable), std::nullopt});
+      }
+    }
   }
 
   std::string text;
   if (options.json) {
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
-    for (const Report& r : reports) {
+    for (const Diagnostic& r : reports) {
       array.push_back({{"file", r.file},
-                       {"line", r.where.line},
-                       {"column", r.where.column},
-                       {"severity", severityName(r.severity)},
+                       {"line", r.line},
+                       {"column", r.column},
+                       {"severity", r.severity == Severity::Error ? "error" : "warning"},
                        {"message", r.message},
                        {"code", r.code}});
     }
     text = jsonLine(array);
   } else {
-    for (const Report& r : reports) {
-      text += r.file + ":" + std::to_string(r.where.line) + ":" + std::to_string(r.where.column) + ": " +
-              severityName(r.severity) + ": " + oneLine(r.message) + " [" + r.code + "]\n";
-    }
+    const bool color = colorOnStandardOutput(options.color);
+    for (const Diagnostic& r : reports) text += formatDiagnostic(r, color);
   }
   std::string error;
   if (!writeOutput("", text, error)) return usageError(error);
   if (exitCode != kExitOk) return exitCode;
   const bool anyError =
-      std::any_of(reports.begin(), reports.end(), [](const Report& r) { return r.severity == Severity::Error; });
+      std::any_of(reports.begin(), reports.end(), [](const Diagnostic& r) { return r.severity == Severity::Error; });
   return anyError ? kExitFailureStatus : kExitOk;
 }
 
@@ -171,16 +199,21 @@ Command addCheckCommand(CLI::App& app) {
             options->targets.javaScript = value != "jsp";
           },
           "Check for this target: jsp, js (server JavaScript) or both (default)")
-      ->check(CLI::IsMember({"jsp", "js", "both"}));
+      ->transform(CLI::IsMember({"jsp", "js", "both"}, CLI::ignore_case));
   command->add_option("--model", options->model,
                       "Object model text of the page, UTF-8 (default: the .vxmodel file beside the page, when "
                       "there is one)");
   command->add_flag("--json", options->json,
                     "Print the findings as one JSON array of objects with file, line, column, severity, message "
                     "and code");
+  addColorOption(*command, options->color);
   addEncodingOption(*command, options->pageOptions);
   addCodePageOption(*command, options->pageOptions.codePage);
-  command->add_option("PAGE", options->pages, "HTML pages, in any encoding a browser reads")->required();
+  command
+      ->add_option("PAGE", options->pages,
+                   "HTML pages, in any encoding a browser reads, or folders: their *.html and *.htm pages, as a "
+                   "site build finds them")
+      ->required();
   return {command, [options] { return runCheck(*options); }};
 }
 

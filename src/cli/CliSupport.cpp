@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "cli/PageFile.h"
+#include "model/ModelTextReader.h"
 
 namespace vx::cli {
 
@@ -110,15 +111,17 @@ std::string jsonLine(const nlohmann::ordered_json& object) {
 }
 
 std::string textReadFailure(const std::string& path, std::u16string_view text, std::string_view what,
-                            HRESULT status, std::size_t position) {
+                            HRESULT status, std::size_t position, std::u16string_view expected) {
   const TextLocation where = locate(text, position);
-  return path + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ": reading " +
-         std::string(what) + " failed with status " + formatStatus(status) + " at offset " + std::to_string(position);
+  std::string message = path + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ": " +
+                        std::string(what) + " does not read: ";
+  if (expected.empty()) return message + "the reader stopped here (status " + formatStatus(status) + ")";
+  return message + toUtf8(describeReadStop(text, position, expected));
 }
 
 std::string modelReadFailure(const std::string& path, std::u16string_view text, HRESULT status,
-                             std::size_t position) {
-  return textReadFailure(path, text, "the model", status, position);
+                             std::size_t position, std::u16string_view expected) {
+  return textReadFailure(path, text, "the model", status, position, expected);
 }
 
 }  // namespace vx::cli

@@ -101,11 +101,13 @@ nlohmann::ordered_json readStopJson(std::u16string_view text, std::size_t positi
 // are not valid UTF-8 come out as U+FFFD.
 std::string jsonLine(const nlohmann::ordered_json& object);
 
-// "PATH:LINE:COLUMN: reading WHAT failed with status S at offset N" for a
-// text whose Read stopped at `position`; modelReadFailure says "the model".
+// "PATH:LINE:COLUMN: WHAT does not read: expected E, found F" for a text
+// whose Read stopped at `position`, `expected` being what the reader
+// expected there (lastReadExpected()); modelReadFailure says "the model".
+// Without `expected` the status is named instead.
 std::string textReadFailure(const std::string& path, std::u16string_view text, std::string_view what,
-                            HRESULT status, std::size_t position);
+                            HRESULT status, std::size_t position, std::u16string_view expected = {});
 std::string modelReadFailure(const std::string& path, std::u16string_view text, HRESULT status,
-                             std::size_t position);
+                             std::size_t position, std::u16string_view expected = {});
 
 }  // namespace vx::cli

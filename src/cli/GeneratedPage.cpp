@@ -9,7 +9,9 @@
 
 #include "cli/CliSupport.h"
 #include "module/ModuleClasses.h"
+#include "control/PageGeneration.h"
 #include "control/ServerPageCtrl.h"
+#include "platform/ErrorInfo.h"
 
 namespace vx::cli {
 namespace {
@@ -32,7 +34,7 @@ CLI::Option* addTargetOption(CLI::App& command, std::function<void(ScriptTarget)
             chosen(value == "jsp" ? ScriptTarget::Jsp : ScriptTarget::JavaScript);
           },
           description)
-      ->check(CLI::IsMember({"jsp", "js"}));
+      ->transform(CLI::IsMember({"jsp", "js"}, CLI::ignore_case));
 }
 
 int createPageControl(std::optional<unsigned> codePage, TextEncoding pageEncoding, ComPtr<CVXServerPageCtrl>& control) {
@@ -74,7 +76,7 @@ int generatePage(const GenerationRequest& request, bool json, GeneratedPage& res
                                              {"model", readStopJson(modelText, position)}};
       std::cout << jsonLine(answer);
     }
-    reportError(modelReadFailure(request.modelPath, modelText, readStatus, position));
+    reportError(modelReadFailure(request.modelPath, modelText, readStatus, position, control->lastReadExpected()));
     return kExitFailureStatus;
   }
 
@@ -84,6 +86,7 @@ int generatePage(const GenerationRequest& request, bool json, GeneratedPage& res
 
   BStr declaration;
   BStr script;
+  setErrorInfo(nullptr);
   if (request.target == ScriptTarget::Jsp) {
     const BStr pageName = request.pageName ? BStr(argumentText(*request.pageName)) : BStr::null();
     result.status = control->GenerateJSP(result.page.treeExpert.get(), result.page.tagList.get(), pageName,
@@ -91,16 +94,22 @@ int generatePage(const GenerationRequest& request, bool json, GeneratedPage& res
   } else {
     result.status = control->GenerateJavaScript(result.page.treeExpert.get(), result.page.tagList.get(), &script);
   }
+  if (ComPtr<IErrorInfo> info; failed(result.status) && getErrorInfo(&info) == S_OK) {
+    BStr description;
+    if (succeeded(info->GetDescription(&description))) result.errorText = description.str();
+  }
   result.declaration = declaration.release();
   result.script = script.release();
   return kExitOk;
 }
 
 int reportGenerationFailure(const GenerationRequest& request, const GeneratedPage& generated) {
-  if (generated.status == E_POINTER && !generated.page.document->tree.findElement("BODY")) {
-    reportError(quotedPath(request.pagePath) + " has no BODY element; generation needs one (status " +
-                formatStatus(generated.status) + ")");
+  if (generated.errorText == kPageWithoutBodyText) {
+    reportError(quotedPath(request.pagePath) + " has no BODY element; generation needs one");
+  } else if (generated.status == E_OUTOFMEMORY) {
+    reportError("generating " + quotedPath(request.pagePath) + " failed: out of memory");
   } else {
+    // Nothing the page or the model holds leads here: a fault of the control, named by its status.
     reportError("generating " + quotedPath(request.pagePath) + " failed with status " + formatStatus(generated.status));
   }
   return kExitFailureStatus;

@@ -11,7 +11,7 @@
 #include "cli/PageFile.h"
 #include "host/EncodingSniffer.h"
 #include "host/PageServices.h"
-#include "model/GenerationSections.h"
+#include "model/ScriptTarget.h"
 #include "platform/Status.h"
 
 namespace vx {
@@ -39,6 +39,7 @@ struct GeneratedPage {
   std::u16string declaration;  // JSP only
   std::u16string script;
   PageServices page;         // the page tree, with the generator's edits
+  std::u16string errorText;  // the description of the error information the generator left, if any
 };
 
 // The server page control for a page read in `pageEncoding`, made as an

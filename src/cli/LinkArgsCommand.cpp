@@ -70,10 +70,11 @@ int runLinkArgs(const LinkArgsOptions& options) {
   const HRESULT readStatus = collection->Read(BStr(text));
   const auto* concrete = dynamic_cast<const CLinkArgCollection*>(collection.get());
   const std::size_t position = concrete ? concrete->lastReadPosition() : 0;
+  const std::u16string_view expected = concrete ? concrete->lastReadExpected() : std::u16string_view();
   if (failed(readStatus) && !namesStandardOutput(options.output)) {
     // A command that fails leaves its output file as it was: a listing of
     // what was read before the fault is not the list.
-    reportError(textReadFailure(options.file, text, "the link arguments", readStatus, position) + "; " +
+    reportError(textReadFailure(options.file, text, "the link argument text", readStatus, position, expected) + "; " +
                 quotedPath(options.output) + " is left as it was");
     return kExitFailureStatus;
   }
@@ -95,7 +96,7 @@ int runLinkArgs(const LinkArgsOptions& options) {
   const std::string out = options.json ? jsonLine(json) : listing;
   if (!writeOutput(options.output, out, error)) return usageError(error);
   if (failed(readStatus)) {
-    reportError(textReadFailure(options.file, text, "the link arguments", readStatus, position));
+    reportError(textReadFailure(options.file, text, "the link argument text", readStatus, position, expected));
     return kExitFailureStatus;
   }
   return kExitOk;

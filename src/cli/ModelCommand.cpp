@@ -48,7 +48,7 @@ int runModel(const ModelOptions& options) {
   if (failed(readStatus) && !namesStandardOutput(options.output)) {
     // A command that fails leaves its output file as it was; what was read
     // before the fault is not a model to keep.
-    reportError(modelReadFailure(options.file, text, readStatus, position) + "; " + quotedPath(options.output) +
+    reportError(modelReadFailure(options.file, text, readStatus, position, control->lastReadExpected()) + "; " + quotedPath(options.output) +
                 " is left as it was");
     return kExitFailureStatus;
   }
@@ -63,7 +63,7 @@ int runModel(const ModelOptions& options) {
   if (!writeOutput(options.output, out, error)) return usageError(error);
   if (failed(readStatus)) {
     if (!options.json) {
-      reportError(modelReadFailure(options.file, text, readStatus, position));
+      reportError(modelReadFailure(options.file, text, readStatus, position, control->lastReadExpected()));
     }
     return kExitFailureStatus;
   }

@@ -213,6 +213,35 @@ std::string folderOf(const std::string& path) {
   return parent.empty() ? "." : parent.string();
 }
 
+// Removes the folders that makeMissingFolders made, innermost first; one
+// that holds something by now stays.
+void removeMadeFolders(std::vector<std::string>& made) {
+  for (auto folder = made.rbegin(); folder != made.rend(); ++folder) ::rmdir(folder->c_str());
+  made.clear();
+}
+
+// Makes `folder` and the folders above it that are missing, as `mkdir -p`
+// does, and notes each one made in `made`, outermost first. False with
+// `error` set (the made ones removed again) when one cannot be made.
+bool makeMissingFolders(const std::string& folder, std::vector<std::string>& made, std::string& error) {
+  std::vector<std::filesystem::path> missing;
+  struct stat info {};
+  for (std::filesystem::path path = folder; !path.empty() && ::stat(path.c_str(), &info) != 0 && errno == ENOENT;
+       path = path.parent_path()) {
+    missing.push_back(path);
+    if (path == path.parent_path()) break;
+  }
+  for (auto path = missing.rbegin(); path != missing.rend(); ++path) {
+    if (::mkdir(path->c_str(), 0777) != 0) {
+      error = "cannot make the output folder " + quotedPath(path->string()) + ": " + std::strerror(errno);
+      removeMadeFolders(made);
+      return false;
+    }
+    made.push_back(path->string());
+  }
+  return true;
+}
+
 }  // namespace
 
 // --- OutputFile -----------------------------------------------------------------
@@ -230,6 +259,9 @@ struct OutputFile::State {
   struct stat replaced {};
   DescriptorSink sink;
   int error = 0;  // a failure after writing (mode, sync, close, rename)
+  // The folders open made for the output, outermost first: an output never
+  // put in place takes them away again (when nothing else was put in them).
+  std::vector<std::string> madeFolders;
 
   void discard() {
     if (kind == Kind::Replace) {
@@ -239,6 +271,7 @@ struct OutputFile::State {
     } else if (kind == Kind::InPlace && fd >= 0) {
       ::close(fd);
     }
+    removeMadeFolders(madeFolders);
     fd = -1;
     kind = Kind::Closed;
   }
@@ -288,6 +321,9 @@ bool OutputFile::open(const std::string& path, std::string& error, Links links) 
     error = cannotWrite(path, EACCES) + " (the file is read-only)";
     return false;
   }
+  // A new file's folder is made when it is missing, as generate makes its
+  // output folder; a command that fails takes it away again.
+  if (!exists && !makeMissingFolders(folderOf(s.target), s.madeFolders, error)) return false;
   s.replacesFile = exists;
   s.replaced = info;
   const std::filesystem::path target(s.target);
@@ -340,6 +376,7 @@ bool OutputFile::commit(std::string& error) {
     if (finishWriting(true) && ::rename(s.temporary.c_str(), s.target.c_str()) != 0) s.error = errno;
     if (s.error == 0) {
       unregisterTemporary(s.cleanupSlot);
+      s.madeFolders.clear();
       s.kind = State::Kind::Closed;
       return true;
     }
@@ -374,6 +411,7 @@ bool OutputFile::commitInto(OutputBatch& batch, std::size_t tag, std::string& er
   }
   batch.add(OutputBatch::Pending{tag, s.shownPath, s.temporary, s.target, info.st_dev, s.cleanupSlot});
   s.cleanupSlot = -1;  // the batch's now
+  s.madeFolders.clear();
   s.kind = State::Kind::Closed;
   return true;
 }

@@ -276,7 +276,7 @@ Command addRunCommand(CLI::App& app) {
   command->add_option("--target", options->target,
                       "What the pages are built as: jsp (default) or js, server JavaScript pages (.zhtml), which "
                       "also answer the .jsp addresses the site's pages link to")
-      ->check(CLI::IsMember({"jsp", "js"}));
+      ->transform(CLI::IsMember({"jsp", "js"}, CLI::ignore_case));
   command->add_option("--port", options->port, "Port on 127.0.0.1 (default 8080; 0 for a free one)")
       ->check(CLI::Range(0, 65535));
   command->add_option("--work", options->work,

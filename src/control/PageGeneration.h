@@ -9,10 +9,12 @@
 // interface request other than E_NOINTERFACE; the status of a failing controls
 // collection or body step; E_OUTOFMEMORY when a string for a host call cannot
 // be made. On any failure no text is returned; edits already made to the page
-// tree stay. When the generated text itself cannot grow, generation stops
+// tree stay. A page without BODY also leaves error information whose
+// description is kPageWithoutBodyText. When the generated text itself cannot grow, generation stops
 // early and the text built so far is returned with S_OK.
 #include <cstddef>
 #include <limits>
+#include <string_view>
 
 #include "platform/BStr.h"
 #include "platform/Unknown.h"
@@ -20,6 +22,8 @@
 namespace vx {
 
 class CVXServerPageCtrl;
+
+inline constexpr std::u16string_view kPageWithoutBodyText = u"The page has no BODY element; generation needs one.";
 
 inline constexpr std::size_t kUnlimitedText = std::numeric_limits<std::size_t>::max();
 

@@ -212,16 +212,25 @@ HRESULT CVXServerPageCtrl::Read(const BStr& text) noexcept {
   return member([&] {
     clearModel();
     lastReadPosition_ = 0;
+    lastReadExpected_ = {};
     expectedTextLength_ = text.length();
     if (text.empty()) return S_OK;
     ModelTextReader reader(text.view(), RecordLayout::ObjectModel);
-    reader.setTrace(readTrace_);
+    // A trace of our own when none is set: it keeps what a failed read expected.
+    ModelTextTrace ownTrace;
+    ModelTextTrace& trace = readTrace_ ? *readTrace_ : ownTrace;
+    reader.setTrace(&trace);
     // Record where the reader stopped also when a record raised an error.
     struct KeepPosition {
       const ModelTextReader& reader;
+      const ModelTextTrace& trace;
       std::size_t& position;
-      ~KeepPosition() { position = reader.position(); }
-    } keep{reader, lastReadPosition_};
+      std::u16string_view& expected;
+      ~KeepPosition() {
+        position = reader.position();
+        expected = trace.expected;
+      }
+    } keep{reader, trace, lastReadPosition_, lastReadExpected_};
     return readRecords(reader);
   });
 }

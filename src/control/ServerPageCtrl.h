@@ -94,6 +94,9 @@ class CVXServerPageCtrl final
   // Reader position where the last Read stopped: the end of the text after a
   // complete read, the offending token after a malformed one.
   std::size_t lastReadPosition() const noexcept { return lastReadPosition_; }
+  // What the last Read expected where it stopped, when it failed ("')'
+  // closing the record"); empty after a complete read.
+  std::u16string_view lastReadExpected() const noexcept { return lastReadExpected_; }
   // Keeps what the next reads meet besides the objects (record positions,
   // codes read as defaults) in `trace`; null: nothing. For a check of the text.
   void setReadTrace(ModelTextTrace* trace) noexcept { readTrace_ = trace; }
@@ -120,6 +123,7 @@ class CVXServerPageCtrl final
   ComPtr<CPageTarnObjCollection> tarnObjects_;
   ComPtr<CServerEventsCollection> events_;
   std::size_t lastReadPosition_ = 0;
+  std::u16string_view lastReadExpected_;
   ModelTextTrace* readTrace_ = nullptr;
   // Length of the model text last read or written: what the next Write will
   // most likely produce.

@@ -3,8 +3,6 @@
 #include <map>
 #include <string>
 
-#include "controls/js/JsControlEmitter.h"
-#include "controls/jsp/JspControlEmitter.h"
 #include "controls/TagRewriter.h"
 #include "hostapi/HostDocument.h"
 #include "platform/ErrorInfo.h"
@@ -166,75 +164,7 @@ std::size_t CFormControlList::expectedTextLength() const noexcept {
   return (controls_.size() + tabulaObjects_.size()) * perControl;
 }
 
-// A control without name or tag name writes nothing in JSP; it keeps its
-// place in _controls.
-void CFormControlList::askJspEmitters(TextBuilder& out, JspSection section) const {
-  forEachControl([&](const ControlSite& site) {
-    if (site.control.name && site.control.tagName) (jspEmitterFor(site.control.kind).*section)(out, site);
-  });
-}
-
-void CFormControlList::jspPageScope(TextBuilder& out) {
-  out.append(u"// controls\r\n");
-  askJspEmitters(out, &JspControlEmitter::pageScope);
-}
-
-void CFormControlList::jspFields(TextBuilder& out) {
-  out.append(u"\t// controls\r\n");
-  askJspEmitters(out, &JspControlEmitter::fields);
-}
-
-void CFormControlList::jspCreateObjectModel(TextBuilder& out) {
-  out.append(u"\t\t// controls\r\n");
-  const std::size_t total = controls_.size() + tabulaObjects_.size();
-  if (total > 0) out.format(u"\t\t_controls = new IControl[%d];\r\n", total);
-  askJspEmitters(out, &JspControlEmitter::createObjectModel);
-}
-
-void CFormControlList::jspInitialize(TextBuilder& out) {
-  out.append(u"\t\t// controls\r\n");
-  askJspEmitters(out, &JspControlEmitter::initialize);
-}
-
-void CFormControlList::jspSave(TextBuilder& out) {
-  out.append(u"\t\t// controls\r\n");
-  askJspEmitters(out, &JspControlEmitter::save);
-}
-
-void CFormControlList::jspTabulaFactories(TextBuilder& out) {
-  askJspEmitters(out, &JspControlEmitter::tabulaFactories);
-}
-
-void CFormControlList::jspLinkFactories(TextBuilder& out) {
-  askJspEmitters(out, &JspControlEmitter::linkFactories);
-}
-
-void CFormControlList::jsDeclarations(TextBuilder& out) {
-  out.append(u"\t// controls\r\n");
-  forEachControl([&](const ControlSite& site) { jsEmitterFor(site.control.kind).declarations(out, site); });
-}
-
-void CFormControlList::jsCreateObjectModel(TextBuilder& out) {
-  out.append(u"\t// controls\r\n");
-  forEachControl([&](const ControlSite& site) { jsEmitterFor(site.control.kind).createObjectModel(out, site); });
-}
-
-void CFormControlList::jsInitialize(TextBuilder& out) {
-  out.append(u"\t// controls\r\n");
-  forEachControl([&](const ControlSite& site) { jsEmitterFor(site.control.kind).initialize(out, site); });
-}
-
-void CFormControlList::jsSave(TextBuilder& out) {
-  out.append(u"\t// controls\r\n");
-  forEachControl([&](const ControlSite& site) { jsEmitterFor(site.control.kind).save(out, site); });
-}
-
-void CFormControlList::jsControlEvents(TextBuilder& out) {
-  out.append(u"\t// Control events\r\n");
-  forEachControl([&](const ControlSite& site) { jsEmitterFor(site.control.kind).events(out, site); });
-}
-
-HRESULT CFormControlList::insertBodyCode() noexcept {
+HRESULT CFormControlList::insertBodyCode(TagRewritingSteps steps) noexcept {
   const BodyCodeTexts& texts = context_.target == ScriptTarget::Jsp ? kJspBodyCode : kJsBodyCode;
   try {
     IHTMLTreeExpert& tree = required(context_.treeExpert);
@@ -258,20 +188,16 @@ HRESULT CFormControlList::insertBodyCode() noexcept {
     ComPtr<IHTMLNode> parent = parentOf(*anchor);
     tree.InsertNode(&required(parent), anchor, endOfPage.get());
 
-    forEachControl([&](const ControlSite& site) { rewriteTag(site.control); });
+    forEachControl([&](const ControlSite& site) { rewriteTag(site.control, steps); });
     return S_OK;
   } catch (...) {
     return statusOfCurrentException();
   }
 }
 
-void CFormControlList::rewriteTag(const CFormControl& control) const {
+void CFormControlList::rewriteTag(const CFormControl& control, TagRewritingSteps steps) const {
   TagRewriter rewriter(control, context_);
-  if (context_.target == ScriptTarget::Jsp) {
-    rewriter.run([&] { jspEmitterFor(control.kind).rewriteTag(rewriter); });
-  } else {
-    rewriter.run([&] { jsEmitterFor(control.kind).rewriteTag(rewriter); });
-  }
+  rewriter.run([&] { steps(control.kind).rewriteTag(rewriter); });
 }
 
 ComPtr<IHTMLNode> CFormControlList::makeBodyCodeObject(std::u16string_view statement,

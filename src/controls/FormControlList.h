@@ -2,22 +2,21 @@
 // The controls collection of one generation call: every tag of the page that
 // carries the server-scriptable marker, as one record per control, in scan
 // order, with radio buttons of one name folded into a group and Tabula
-// objects kept apart (they come last in every listing). It writes the
-// controls' part of each section of the page (a heading, then each control's
-// text from its kind's emitter), and finally inserts the body code objects
-// and rewrites every control's tag.
+// objects kept apart (they come last in every listing). The target writers
+// (jsp/JspControlSections.h, js/JsControlSections.h) write the controls' part
+// of each section of the page from these records; the collection finally
+// inserts the body code objects and rewrites every control's tag.
 #include <memory>
 #include <vector>
 
 #include "controls/FormControl.h"
 #include "controls/GenerationContext.h"
-#include "controls/jsp/JspControlEmitter.h"
-#include "model/GenerationSections.h"
+#include "controls/TagRewriter.h"
 #include "platform/TextBuilder.h"
 
 namespace vx {
 
-class CFormControlList final : public JspSections, public JavaScriptSections {
+class CFormControlList final {
  public:
   // Scans the page through the two services, for `target`, with `model` as
   // the emitters' view of the object model. A missing tree expert, a missing
@@ -30,33 +29,16 @@ class CFormControlList final : public JspSections, public JavaScriptSections {
   CFormControlList(const CFormControlList&) = delete;
   CFormControlList& operator=(const CFormControlList&) = delete;
 
-  // The controls' part of each section: a heading (none for the factories),
-  // the array of the controls in __CreateObjectModel, then every control's
-  // text, controls before Tabula objects. They raise AutomationError for a
-  // status that ends the generation call, and OutputExhausted when the text
-  // can grow no further.
-  void jspPageScope(TextBuilder& out) override;
-  void jspFields(TextBuilder& out) override;
-  void jspCreateObjectModel(TextBuilder& out) override;
-  void jspInitialize(TextBuilder& out) override;
-  void jspSave(TextBuilder& out) override;
-  void jspTabulaFactories(TextBuilder& out) override;
-  void jspLinkFactories(TextBuilder& out) override;
-  void jsDeclarations(TextBuilder& out) override;
-  void jsCreateObjectModel(TextBuilder& out) override;
-  void jsInitialize(TextBuilder& out) override;
-  void jsSave(TextBuilder& out) override;
-  void jsControlEvents(TextBuilder& out) override;
-
   // Body code objects (the page object's calls at the start and end of BODY
   // and after the document) and tag rewriting, the last step of a generation
-  // call. A failure status ends the generation call with it; edits already
-  // made stay in the tree.
-  HRESULT insertBodyCode() noexcept;
+  // call; `steps` names each kind's step of tag rewriting in the target. A
+  // failure status ends the generation call with it; edits already made stay
+  // in the tree.
+  HRESULT insertBodyCode(TagRewritingSteps steps) noexcept;
   // Rewrites one control's tag (insertBodyCode does it for every control):
   // the frame of TagRewriter::run around its kind's step. Raises
   // AutomationError(E_POINTER) for a missing node, parent or created object.
-  void rewriteTag(const CFormControl& control) const;
+  void rewriteTag(const CFormControl& control, TagRewritingSteps steps) const;
 
   // About how long, in characters, the text that generation for `target`
   // writes for these controls may grow: room for the output builder to make
@@ -87,8 +69,6 @@ class CFormControlList final : public JspSections, public JavaScriptSections {
  private:
   CFormControlList(ScriptTarget target, PageModelView model);
 
-  using JspSection = void (JspControlEmitter::*)(TextBuilder&, const ControlSite&) const;
-  void askJspEmitters(TextBuilder& out, JspSection section) const;
   void scan();
   ComPtr<IHTMLNode> makeBodyCodeObject(std::u16string_view statement, std::u16string_view server) const;
 

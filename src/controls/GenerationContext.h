@@ -6,8 +6,8 @@
 
 #include "controls/FormControl.h"
 #include "hostapi/HostInterfaces.h"
-#include "model/GenerationSections.h"
 #include "model/PageVar.h"
+#include "model/ScriptTarget.h"
 
 namespace vx {
 

@@ -71,6 +71,22 @@ class TagRewriter {
   const GenerationContext& context_;
 };
 
+// A kind's step of tag rewriting as a target names it: the target's emitter
+// base derives from it, and each kind's emitter overrides rewriteTag.
+class TagRewritingStep {
+ public:
+  // The kind's step between the two ends of TagRewriter::run; none by default.
+  virtual void rewriteTag(TagRewriter& rewriter) const {}
+
+ protected:
+  ~TagRewritingStep() = default;
+};
+
+// The step of each kind in one target (its emitter, through jspEmitterFor or
+// jsEmitterFor), as the target's page generator hands it to the controls
+// collection.
+using TagRewritingSteps = const TagRewritingStep& (*)(ControlKind kind) noexcept;
+
 // A kind's emitter (Emitter: a target's emitter base) whose step of tag
 // rewriting is Step.
 template <class Emitter, void (TagRewriter::*Step)()>

@@ -9,6 +9,15 @@ CPageNode::CPageNode(std::shared_ptr<PageDocument> document, HtmlNode node) noex
 
 CPageNode* CPageNode::fromInterface(IHTMLNode* node) noexcept { return dynamic_cast<CPageNode*>(node); }
 
+HRESULT CPageNode::GetSourceOffset(std::int64_t* offset) noexcept {
+  if (!offset) return E_POINTER;
+  *offset = -1;
+  const std::optional<std::size_t> at = document_ ? node_.sourceOffset() : std::nullopt;
+  if (!at) return S_FALSE;
+  *offset = static_cast<std::int64_t>(*at);
+  return S_OK;
+}
+
 HRESULT CPageNode::answer(HtmlNode related, IHTMLNode** out) noexcept {
   if (!out) return E_POINTER;
   *out = nullptr;

@@ -20,7 +20,7 @@
 
 namespace vx {
 
-class CPageNode final : public Implements<CPageNode, IHTMLNode> {
+class CPageNode final : public Implements<CPageNode, IHTMLNode, IHTMLSourcePosition> {
  public:
   CPageNode() = default;  // detached
   CPageNode(std::shared_ptr<PageDocument> document, HtmlNode node) noexcept;
@@ -33,6 +33,8 @@ class CPageNode final : public Implements<CPageNode, IHTMLNode> {
   // Detached nodes only; the element must be one of the page services' own
   // (E_INVALIDARG otherwise). A null element clears it.
   HRESULT SetElement(IUnknown* element) noexcept override;
+  // IHTMLSourcePosition: the offset in the parsed page's source.
+  HRESULT GetSourceOffset(std::int64_t* offset) noexcept override;
 
   // For the tree expert.
   const std::shared_ptr<PageDocument>& document() const noexcept { return document_; }

@@ -1,7 +1,7 @@
 #pragma once
 // The editor's page services as the server page control sees them: the page
 // tree expert, the tag list, nodes, elements, node enumerators, tag
-// definitions and the page information object. The generators and the server
+// definitions, the page information object, and a node's source position. The generators and the server
 // events collection call only these; the page tree in this folder implements
 // them. Header-only, so that the core library depends on the contract alone.
 #include <cstdint>
@@ -115,6 +115,21 @@ struct IHTMLElement : IUnknown {
 
  protected:
   ~IHTMLElement() = default;
+};
+
+// A node's place in the page source, for an editor whose page tree keeps it:
+// the node object answers it to a query for this interface. The page check
+// reads it to name a finding's line and column.
+struct IHTMLSourcePosition : IUnknown {
+  static constexpr IID iid = GUID::parse("{B9ABBE8C-F376-4D2C-98C5-0018A84CAC07}");
+  using Base = IUnknown;
+  // Where the node starts in the page source the editor parsed, in bytes (an
+  // element: its start tag's "<"). S_FALSE and -1 for a node that has no
+  // place there (the document node, a created node).
+  virtual HRESULT GetSourceOffset(std::int64_t* offset) noexcept = 0;
+
+ protected:
+  ~IHTMLSourcePosition() = default;
 };
 
 struct IPageInfo : IUnknown {

@@ -69,14 +69,22 @@ HRESULT CLinkArgCollection::Read(const BStr& value) noexcept {
   return guarded(ILinkArgCollection::iid, [&] {
     CServerPageObjectsCollection::removeAll();
     lastReadPosition_ = 0;
+    lastReadExpected_ = {};
     if (value.empty()) return S_OK;
     ModelTextReader reader(value.view(), RecordLayout::LinkArguments);
+    ModelTextTrace trace;  // keeps what a failed read expected
+    reader.setTrace(&trace);
     // Record where the reader stopped also when a record raised an error.
     struct KeepPosition {
       const ModelTextReader& reader;
+      const ModelTextTrace& trace;
       std::size_t& position;
-      ~KeepPosition() { position = reader.position(); }
-    } keep{reader, lastReadPosition_};
+      std::u16string_view& expected;
+      ~KeepPosition() {
+        position = reader.position();
+        expected = trace.expected;
+      }
+    } keep{reader, trace, lastReadPosition_, lastReadExpected_};
     while (!reader.atEnd()) {
       if (HRESULT hr = reader.requireOpen(); failed(hr)) return hr;
       if (HRESULT hr = readOneRecord(reader); failed(hr)) return hr;

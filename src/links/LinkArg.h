@@ -98,6 +98,8 @@ class CLinkArgCollection final : public PageCollectionAutomation<CLinkArgCollect
   // Reader position where the last Read stopped: the end of the text after a
   // complete read, the offending token after a malformed one.
   std::size_t lastReadPosition() const noexcept { return lastReadPosition_; }
+  // What the last Read expected where it stopped, when it failed; empty after a complete read.
+  std::u16string_view lastReadExpected() const noexcept { return lastReadExpected_; }
   // Caps the texts that Write and the generators may build, as an exhausted
   // heap would; lets tests exercise running out of memory.
   void limitOutputText(std::size_t limit) noexcept { outputLimit_ = limit; }
@@ -117,6 +119,7 @@ class CLinkArgCollection final : public PageCollectionAutomation<CLinkArgCollect
 
   std::u16string destination_;
   std::size_t lastReadPosition_ = 0;
+  std::u16string_view lastReadExpected_;
   std::size_t outputLimit_ = std::numeric_limits<std::size_t>::max();
 };
 

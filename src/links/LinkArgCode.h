@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/GenerationSections.h"
+#include "model/ScriptTarget.h"
 #include "platform/Status.h"
 
 namespace vx {

@@ -3,6 +3,11 @@
 #include "model/ModelVocabulary.h"
 
 namespace vx {
+namespace {
+
+constexpr std::u16string_view kClosingApostrophe = u"the closing apostrophe of the field that starts here";
+
+}  // namespace
 
 void ModelTextReader::skipWhiteSpace() noexcept {
   while (pos_ < text_.size()) {
@@ -17,9 +22,29 @@ bool ModelTextReader::atEnd() noexcept {
   return pos_ >= text_.size();
 }
 
+std::u16string describeReadStop(std::u16string_view text, std::size_t position, std::u16string_view expected) {
+  std::u16string found;
+  if (position >= text.size() || expected == kClosingApostrophe) {
+    found = u"the end of the text";
+  } else {
+    std::size_t length = 1;
+    if (text[position] >= 0xD800 && text[position] < 0xDC00 && position + 1 < text.size()) length = 2;
+    found = text[position] == u'\'' ? std::u16string(u"an apostrophe")
+                                     : u"'" + std::u16string(text.substr(position, length)) + u"'";
+  }
+  return u"expected " + std::u16string(expected.empty() ? u"a record" : expected) + u", found " + found;
+}
+
+HRESULT ModelTextReader::fail(std::u16string_view expected) noexcept {
+  if (trace_) trace_->expected = expected;
+  return E_FAIL;
+}
+
 HRESULT ModelTextReader::require(char16_t c) noexcept {
   skipWhiteSpace();
-  if (pos_ >= text_.size() || text_[pos_] != c) return E_FAIL;
+  if (pos_ >= text_.size() || text_[pos_] != c) {
+    return fail(c == u'(' ? u"'(' opening a record" : u"')' closing the record");
+  }
   ++pos_;
   return S_OK;
 }
@@ -36,20 +61,23 @@ HRESULT ModelTextReader::keyword(std::u16string& keyword) {
   }
   keyword.assign(text_, start, pos_ - start);
   if (trace_) trace_->records.back().keyword = keyword;
-  return require(u'(');
+  if (failed(require(u'('))) {
+    return fail(keyword.empty() ? u"a record: a keyword such as var and its '('" : u"'(' after the record's keyword");
+  }
+  return S_OK;
 }
 
 HRESULT ModelTextReader::quotedText(std::u16string& target) {
   skipWhiteSpace();
   target.clear();
-  if (pos_ >= text_.size() || text_[pos_] != u'\'') return E_FAIL;
+  if (pos_ >= text_.size() || text_[pos_] != u'\'') return fail(u"a field in apostrophes");
   while (nextEscaped_ < escapedFields_.size() && escapedFields_[nextEscaped_] < pos_) ++nextEscaped_;
   const bool escaped = nextEscaped_ < escapedFields_.size() && escapedFields_[nextEscaped_] == pos_;
   const std::size_t first = pos_ + 1;
   if (!escaped) {
     const std::size_t close = text_.find(u'\'', first);
     // No closing apostrophe: the position stays at the opening one, where the bad field starts.
-    if (close == std::u16string::npos) return E_FAIL;
+    if (close == std::u16string::npos) return fail(kClosingApostrophe);
     target.assign(text_, first, close - first);
     pos_ = close + 1;
     return S_OK;
@@ -65,7 +93,7 @@ HRESULT ModelTextReader::quotedText(std::u16string& target) {
     if (c == u'~' && p + 1 < text_.size()) ++p;
     target.push_back(text_[p]);
   }
-  return E_FAIL;
+  return fail(kClosingApostrophe);
 }
 
 HRESULT ModelTextReader::code(std::u16string& target, std::u16string_view vocabulary,

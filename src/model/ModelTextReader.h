@@ -28,7 +28,15 @@ struct ModelTextTrace {
   };
   std::vector<Record> records;
   std::vector<DefaultedCode> defaultedCodes;
+  // When the reading failed: what it expected where it stopped ("')' closing
+  // the record"); empty while it reads.
+  std::u16string_view expected;
 };
+
+// "expected EXPECTED, found F" for a reading of `text` that stopped at
+// `position`: F is the character there in apostrophes, or "the end of the
+// text".
+std::u16string describeReadStop(std::u16string_view text, std::size_t position, std::u16string_view expected);
 
 class ModelTextReader {
  public:
@@ -60,6 +68,8 @@ class ModelTextReader {
  private:
   void skipWhiteSpace() noexcept;
   HRESULT require(char16_t c) noexcept;
+  // Answers E_FAIL, keeping in the trace what was expected.
+  HRESULT fail(std::u16string_view expected) noexcept;
   // A quoted code mapped by `fromCode`; a code that `codeFor` does not write
   // back as itself is one of no row, read as the default.
   HRESULT code(std::u16string& target, std::u16string_view vocabulary,

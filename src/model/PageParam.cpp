@@ -51,61 +51,6 @@ HRESULT CPageParamCollection::readOneRecord(ModelTextReader& reader) {
   return readRecordInto(make<CPageParam>(this, std::u16string(), std::u16string()), reader);
 }
 
-void CPageParamCollection::jspPageScope(TextBuilder& out) { out.append(u"// parameters\r\n"); }
-
-void CPageParamCollection::jspFields(TextBuilder& out) {
-  out.append(u"// parameters\r\n");
-  eachObject<CPageParam>([&](const CPageParam& p, int) { out.format(u"\tpublic String %s;\r\n", p.name()); });
-}
-
-void CPageParamCollection::jspCreateObjectModel(TextBuilder& out) {
-  out.append(u"\t\t// parameters\r\n");
-  if (size() > 0) out.format(u"\t\t_parameters = new IPageGeneration[%d];\r\n", size());
-  eachObject<CPageParam>([&](const CPageParam& p, int index) {
-    out.format(u"\t\t_parameters[%d] = new VXPageParameterClass(this, \"%s\", \"%s\");\r\n", index, p.name(), p.value());
-  });
-}
-
-void CPageParamCollection::jspInitialize(TextBuilder& out) {
-  out.append(u"\t\t// parameters\r\n");
-  eachObject<CPageParam>([&](const CPageParam& p, int index) {
-    out.format(u"\t\t%s = ((VXPageParameterClass)_parameters[%d]).initialize(this); // %s\r\n", p.name(), index,
-               p.name());
-  });
-}
-
-void CPageParamCollection::jspSave(TextBuilder& out) { out.append(u"\t\t// parameters\r\n"); }
-
-void CPageParamCollection::jspUpdateParameters(TextBuilder& out) {
-  out.append(u"\t\t// parameters\r\n");
-  eachObject<CPageParam>([&](const CPageParam& p, int index) {
-    out.format(u"\t\t((VXPageParameterClass)_parameters[%d]).setValue(%s); // %s\r\n", index, p.name(), p.name());
-  });
-}
-
-void CPageParamCollection::jsDeclarations(TextBuilder& out) {
-  out.append(u"\t// parameters\r\n");
-  eachObject<CPageParam>([&](const CPageParam& p, int) { out.format(u"\tvar %s;\r\n", p.name()); });
-}
-
-// The creation statement has no semicolon; pages generated so far rely on the
-// text as it is.
-void CPageParamCollection::jsCreateObjectModel(TextBuilder& out) {
-  out.append(u"\t// parameters\r\n");
-  eachObject<CPageParam>([&](const CPageParam& p, int) {
-    out.format(u"\tthis.parameters.%s = new VXPageParameterClass(\"%s\", \"%s\")\r\n", p.name(), p.name(), p.value());
-  });
-}
-
-void CPageParamCollection::jsInitialize(TextBuilder& out) {
-  out.append(u"\t// parameters\r\n");
-  eachObject<CPageParam>([&](const CPageParam& p, int) {
-    out.format(u"\t%s = this.parameters.%s.Initialize(this);\r\n", p.name(), p.name());
-  });
-}
-
-void CPageParamCollection::jsSave(TextBuilder& out) { out.append(u"\t// parameters\r\n"); }
-
 std::span<const DispMember> CPageParamCollection::dispatchTable(IPageParamCollection*) noexcept {
   static constexpr auto table = sharedDispatchRows();
   return table;

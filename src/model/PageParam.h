@@ -44,19 +44,12 @@ class CPageParamCollection final : public PageCollectionAutomation<CPageParamCol
   HRESULT readOneRecord(ModelTextReader& reader) override;
   static std::span<const DispMember> dispatchTable(IPageParamCollection*) noexcept;
 
-  // The parameters' code, under a heading in each section they take part in
-  // (page scope and __SaveVariables get the heading alone). Names and values
-  // go in as stored, without escaping.
-  void jspPageScope(TextBuilder& out) override;
-  void jspFields(TextBuilder& out) override;
-  void jspCreateObjectModel(TextBuilder& out) override;
-  void jspInitialize(TextBuilder& out) override;
-  void jspSave(TextBuilder& out) override;
-  void jspUpdateParameters(TextBuilder& out) override;
-  void jsDeclarations(TextBuilder& out) override;
-  void jsCreateObjectModel(TextBuilder& out) override;
-  void jsInitialize(TextBuilder& out) override;
-  void jsSave(TextBuilder& out) override;
+  // Calls each(parameter, index) for every parameter in list order; the index is its
+  // place in the page's runtime array.
+  template <class Each>
+  void forEach(Each&& each) const {
+    eachObject<CPageParam>(std::forward<Each>(each));
+  }
 
  private:
   ~CPageParamCollection() override = default;

@@ -8,48 +8,6 @@ namespace vx {
 
 namespace {
 
-// Where a component's user id or password comes from at run time.
-enum class CredentialSource { Constant, PageValue, SessionValue, Unsupported };
-
-// "Variable" is how "Page Variable" reads back from the model text (both share
-// one code), so it is taken as a page variable too; otherwise a component bound
-// to a page variable would lose its credential after a save and reload.
-CredentialSource credentialSource(std::u16string_view bindingKind) noexcept {
-  if (bindingKind == binding::kConstant) return CredentialSource::Constant;
-  if (bindingKind == binding::kPageParameter || bindingKind == binding::kPageVariable ||
-      bindingKind == binding::kVariable) {
-    return CredentialSource::PageValue;
-  }
-  if (bindingKind == binding::kSessionVariable) return CredentialSource::SessionValue;
-  return CredentialSource::Unsupported;
-}
-
-// The body line of evaluateUserId / evaluatePassword. The component class
-// reaches the page's parameters and variables through its vxPage field, as
-// they are fields of the page class. A kind that names no source a component
-// can use answers null, so the method still compiles.
-void emitJspCredential(TextBuilder& out, std::u16string_view bindingKind, std::u16string_view text) {
-  switch (credentialSource(bindingKind)) {
-    case CredentialSource::Constant: out.format(u"\t\treturn \"%s\";\r\n", text); break;
-    case CredentialSource::PageValue: out.format(u"\t\treturn \"\" + vxPage.%s;\r\n", text); break;
-    case CredentialSource::SessionValue: out.format(u"\t\treturn \"\" + getSessionValue(\"%s\");\r\n", text); break;
-    case CredentialSource::Unsupported: out.append(u"\t\treturn null;\r\n"); break;
-  }
-}
-
-// One argument of the server JavaScript creation statement. A kind that names
-// no usable source gives null, so the arguments behind it keep their positions.
-void emitJavaScriptCredential(TextBuilder& out, std::u16string_view bindingKind, std::u16string_view text) {
-  switch (credentialSource(bindingKind)) {
-    case CredentialSource::Constant: out.format(u", \"%s\"", text); break;
-    case CredentialSource::PageValue: out.format(u", new vxDynamicValue (DYNAMIC_VALUE_PAGE_VAR, \"%s\")", text); break;
-    case CredentialSource::SessionValue:
-      out.format(u", new vxDynamicValue (DYNAMIC_VALUE_SESSION_VAR, \"%s\")", text);
-      break;
-    case CredentialSource::Unsupported: out.append(u", null"); break;
-  }
-}
-
 // Replaces the first `separator` in `path` by a dot.
 std::u16string firstSeparatorAsDot(std::u16string_view path, std::u16string_view separator) {
   const std::size_t at = path.find(separator);
@@ -61,6 +19,19 @@ std::u16string firstSeparatorAsDot(std::u16string_view path, std::u16string_view
 }
 
 }  // namespace
+
+// "Variable" is how "Page Variable" reads back from the model text (both share
+// one code), so it is taken as a page variable too; otherwise a component bound
+// to a page variable would lose its credential after a save and reload.
+CredentialSource credentialSourceOf(std::u16string_view bindingKind) noexcept {
+  if (bindingKind == binding::kConstant) return CredentialSource::Constant;
+  if (bindingKind == binding::kPageParameter || bindingKind == binding::kPageVariable ||
+      bindingKind == binding::kVariable) {
+    return CredentialSource::PageValue;
+  }
+  if (bindingKind == binding::kSessionVariable) return CredentialSource::SessionValue;
+  return CredentialSource::Unsupported;
+}
 
 std::u16string CPageTarnObj::javaType() const {
   if (!fields_.interfaceName.empty()) return firstSeparatorAsDot(fields_.interfaceName, u"::");
@@ -169,60 +140,6 @@ HRESULT CPageTarnObj::readRecord(ModelTextReader& reader) {
   return reader.quotedText(fields_.password);
 }
 
-void CPageTarnObj::writeComponentClass(TextBuilder& out) const {
-  const TarnObjectFields& f = fields_;
-  out.format(u"class %sClass extends VXTarnObjectClass {\r\n", name_);
-  out.append(u"\tVXServerPageJSPClass vxPage;\r\n");
-  out.format(u"\tpublic %sClass(IPageHost host) {\r\n", name_);
-  // The super call is joined from pieces; the session name is always passed.
-  out.format(u"\t\tsuper (host, \"%s\"", name_);
-  out.format(u", \"%s\"", f.serverName);
-  out.format(u", \"%s\"", f.componentName);
-  if (f.lifeTime == lifetime::kPage) {
-    out.append(u", LIFETIME.PAGE");
-  } else if (f.lifeTime == lifetime::kSession) {
-    out.append(u", LIFETIME.SESSION");
-  } else {
-    out.append(u", BAD LIFETIME");
-  }
-  out.format(u", \"%s\");\r\n", f.sessionName);
-  out.append(u"\t\tvxPage = (VXServerPageJSPClass)host;\r\n");
-  out.append(u"\t}\r\n");
-  out.append(u"\tpublic String evaluateUserId() {\r\n");
-  emitJspCredential(out, f.userBinding, f.userName);
-  out.append(u"\t}\r\n");
-  out.append(u"\tpublic String evaluatePassword() {\r\n");
-  emitJspCredential(out, f.passwordBinding, f.password);
-  out.append(u"\t}\r\n");
-  out.append(u"\tpublic void setVarValue(Object newValue) {\r\n");
-  out.format(u"\t\tvxPage.%s = %sHelper.narrow((org.omg.CORBA.Object) newValue);\r\n", name_, javaType());
-  out.append(u"\t}\r\n");
-  out.append(u"\tpublic Object getVarValue() {\r\n");
-  out.format(u"\t\treturn vxPage.%s;\r\n", name_);
-  out.append(u"\t}\r\n");
-  out.format(u"} // end of %sClass\r\n", name_);
-}
-
-// Joined from pieces.
-void CPageTarnObj::writeJavaScriptCreation(TextBuilder& out) const {
-  const TarnObjectFields& f = fields_;
-  out.format(u"\tthis.tarnObjects.%s = new VXTarnObjectClass(\"%s\"", name_, name_);
-  if (f.lifeTime == lifetime::kPage) {
-    out.append(u", LIFETIME_PAGE");
-  } else if (f.lifeTime == lifetime::kSession) {
-    out.append(u", LIFETIME_SESSION");
-  } else {
-    out.append(u", BAD LIFETIME");
-  }
-  out.format(u", \"%s\"", f.sessionName);
-  out.format(u", \"%s\"", f.serverName);
-  emitJavaScriptCredential(out, f.userBinding, f.userName);
-  emitJavaScriptCredential(out, f.passwordBinding, f.password);
-  out.format(u", \"%s\"", f.componentName);
-  if (!f.interfaceName.empty()) out.format(u", \"%s\"", f.interfaceName);
-  out.append(u");\r\n");
-}
-
 HRESULT CPageTarnObjCollection::add(std::u16string_view name, std::u16string_view componentName,
                                     std::u16string_view serverName, std::u16string_view interfaceName,
                                     std::u16string_view lifeTime, std::u16string_view sessionName,
@@ -240,60 +157,6 @@ HRESULT CPageTarnObjCollection::add(std::u16string_view name, std::u16string_vie
 
 HRESULT CPageTarnObjCollection::readOneRecord(ModelTextReader& reader) {
   return readRecordInto(make<CPageTarnObj>(this), reader);
-}
-
-void CPageTarnObjCollection::jspPageScope(TextBuilder& out) {
-  out.append(u"// tarn objects\r\n");
-  eachObject<CPageTarnObj>([&](const CPageTarnObj& o, int) { o.writeComponentClass(out); });
-}
-
-void CPageTarnObjCollection::jspFields(TextBuilder& out) {
-  out.append(u"// tarn objects\r\n");
-  eachObject<CPageTarnObj>([&](const CPageTarnObj& o, int) { out.format(u"public %s %s;\r\n", o.javaType(), o.name()); });
-}
-
-void CPageTarnObjCollection::jspCreateObjectModel(TextBuilder& out) {
-  out.append(u"\t\t// tarn objects\r\n");
-  if (size() > 0) out.format(u"\t\t_tarnObjects = new IPageGeneration[%d];\r\n", size());
-  eachObject<CPageTarnObj>([&](const CPageTarnObj& o, int index) {
-    out.format(u"\t\t_tarnObjects[%d] = new %sClass(this);\r\n", index, o.name());
-  });
-}
-
-void CPageTarnObjCollection::jspInitialize(TextBuilder& out) {
-  out.append(u"\t\t// tarn objects\r\n");
-  eachObject<CPageTarnObj>([&](const CPageTarnObj&, int index) {
-    out.format(u"\t\t_tarnObjects[%d].initialize();\r\n", index);
-  });
-}
-
-void CPageTarnObjCollection::jspSave(TextBuilder& out) {
-  out.append(u"\t\t// tarn objects\r\n");
-  eachObject<CPageTarnObj>([&](const CPageTarnObj&, int index) { out.format(u"\t\t_tarnObjects[%d].save();\r\n", index); });
-}
-
-void CPageTarnObjCollection::jsDeclarations(TextBuilder& out) {
-  out.append(u"\t// tarn objects\r\n");
-  eachObject<CPageTarnObj>([&](const CPageTarnObj& o, int) { out.format(u"\tvar %s;\r\n", o.name()); });
-}
-
-void CPageTarnObjCollection::jsCreateObjectModel(TextBuilder& out) {
-  out.append(u"\t// tarn objects\r\n");
-  eachObject<CPageTarnObj>([&](const CPageTarnObj& o, int) { o.writeJavaScriptCreation(out); });
-}
-
-void CPageTarnObjCollection::jsInitialize(TextBuilder& out) {
-  out.append(u"\t// tarn objects\r\n");
-  eachObject<CPageTarnObj>([&](const CPageTarnObj& o, int) {
-    out.format(u"\t%s = this.tarnObjects.%s.Initialize(this);\r\n", o.name(), o.name());
-  });
-}
-
-void CPageTarnObjCollection::jsSave(TextBuilder& out) {
-  out.append(u"\t// tarn objects\r\n");
-  eachObject<CPageTarnObj>([&](const CPageTarnObj& o, int) {
-    out.format(u"\tthis.tarnObjects.%s.Save(this, %s);\r\n", o.name(), o.name());
-  });
 }
 
 std::span<const DispMember> CPageTarnObjCollection::dispatchTable(IPageTarnObjCollection*) noexcept {

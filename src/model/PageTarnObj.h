@@ -25,6 +25,11 @@ struct TarnObjectFields {
   std::u16string profileName;  // kept for the editor; neither written to the model text nor generated
 };
 
+// Where a component's user id or password comes from at run time, by the
+// binding kind that names it.
+enum class CredentialSource { Constant, PageValue, SessionValue, Unsupported };
+CredentialSource credentialSourceOf(std::u16string_view bindingKind) noexcept;
+
 class CPageTarnObj final : public Implements<CPageTarnObj, DispatchImpl<CPageTarnObj, IPageTarnObj>>,
                            public CServerPageObject {
  public:
@@ -69,11 +74,6 @@ class CPageTarnObj final : public Implements<CPageTarnObj, DispatchImpl<CPageTar
   void writeRecord(TextBuilder& out) override;
   HRESULT readRecord(ModelTextReader& reader) override;
 
-  // The component's JSP class (page scope) and the statement that creates its
-  // runtime object in vxPage___CreateObjectModel.
-  void writeComponentClass(TextBuilder& out) const;
-  void writeJavaScriptCreation(TextBuilder& out) const;
-
  private:
   ~CPageTarnObj() override = default;
   template <std::u16string TarnObjectFields::*Field>
@@ -99,17 +99,12 @@ class CPageTarnObjCollection final
   HRESULT readOneRecord(ModelTextReader& reader) override;
   static std::span<const DispMember> dispatchTable(IPageTarnObjCollection*) noexcept;
 
-  // The component objects' code, under a heading in each section they take
-  // part in. Every field goes in as stored, without escaping.
-  void jspPageScope(TextBuilder& out) override;
-  void jspFields(TextBuilder& out) override;
-  void jspCreateObjectModel(TextBuilder& out) override;
-  void jspInitialize(TextBuilder& out) override;
-  void jspSave(TextBuilder& out) override;
-  void jsDeclarations(TextBuilder& out) override;
-  void jsCreateObjectModel(TextBuilder& out) override;
-  void jsInitialize(TextBuilder& out) override;
-  void jsSave(TextBuilder& out) override;
+  // Calls each(object, index) for every component object in list order; the index is its
+  // place in the page's runtime array.
+  template <class Each>
+  void forEach(Each&& each) const {
+    eachObject<CPageTarnObj>(std::forward<Each>(each));
+  }
 
  private:
   ~CPageTarnObjCollection() override = default;

@@ -51,14 +51,6 @@ class CPageVar final : public Implements<CPageVar, DispatchImpl<CPageVar, IPageV
   // The type field may be missing; it then reads as empty.
   HRESULT readRecord(ModelTextReader& reader) override;
 
-  // The statements that create the variable's runtime object in
-  // __CreateObjectModel (at `index` of _variables) and in
-  // vxPage___CreateObjectModel.
-  void writeJspCreation(TextBuilder& out, int index) const;
-  void writeJavaScriptCreation(TextBuilder& out) const;
-  // The JSP runtime class of the variable's type.
-  std::u16string_view jspRuntimeClass() const noexcept;
-
  private:
   ~CPageVar() override = default;
 
@@ -84,19 +76,12 @@ class CPageVarCollection final : public PageCollectionAutomation<CPageVarCollect
   HRESULT readOneRecord(ModelTextReader& reader) override;
   static std::span<const DispMember> dispatchTable(IPageVarCollection*) noexcept;
 
-  // The variables' code, under a heading in each section they take part in.
-  // Name, value, session name and type go in as stored, without escaping.
-  void jspFields(TextBuilder& out) override;
-  void jspCreateObjectModel(TextBuilder& out) override;
-  void jspInitialize(TextBuilder& out) override;
-  // Only session variables are saved.
-  void jspSave(TextBuilder& out) override;
-  void jspUpdateVariables(TextBuilder& out) override;
-  // Server JavaScript leaves the type out.
-  void jsDeclarations(TextBuilder& out) override;
-  void jsCreateObjectModel(TextBuilder& out) override;
-  void jsInitialize(TextBuilder& out) override;
-  void jsSave(TextBuilder& out) override;
+  // Calls each(variable, index) for every variable in list order; the index is its
+  // place in the page's runtime array.
+  template <class Each>
+  void forEach(Each&& each) const {
+    eachObject<CPageVar>(std::forward<Each>(each));
+  }
 
  private:
   ~CPageVarCollection() override = default;

@@ -1,14 +1,13 @@
 #pragma once
 // The common part of the page collections: an ordered list of owned page
 // objects, the link to the page-wide name registry, the standard collection
-// members (length, item, remove, removeAll), the operations each kind fills
-// in for the object model text, and the sections of the generated page that
-// each kind writes its objects' code into (none by default).
+// members (length, item, remove, removeAll) and the operations each kind fills
+// in for the object model text. The generated code of each target is written
+// from the objects' accessors in jsp/ and js/.
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-#include "model/GenerationSections.h"
 #include "model/ModelInterfaces.h"
 #include "model/NameRegistry.h"
 #include "model/ServerPageObject.h"
@@ -16,7 +15,7 @@
 
 namespace vx {
 
-class CServerPageObjectsCollection : public JspSections, public JavaScriptSections {
+class CServerPageObjectsCollection {
  public:
   CServerPageObjectsCollection(const CServerPageObjectsCollection&) = delete;
   CServerPageObjectsCollection& operator=(const CServerPageObjectsCollection&) = delete;

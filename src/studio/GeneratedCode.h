@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "host/HtmlDocument.h"
-#include "model/GenerationSections.h"
+#include "model/ScriptTarget.h"
 
 namespace vx::studio {
 

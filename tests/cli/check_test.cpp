@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +48,11 @@ TEST(Check, FindingsOnFixtures) {
       {"click-scripts.html", {"--target", "js"}, 0},  // the click script is a function of its own there
       {"untyped.html", {}, 1},
       {"untyped.html", {"--target", "js"}, 0},  // server JavaScript declares no types
+      // The model's own error first, and no binding to what its lost records held.
+      {"unreadable-model.html", {}, 1},
+      // Near names suggested; the source lines are indented with tabs.
+      {"misspelt.html", {}, 1},
+      {"misspelt.html", {"--color", "always"}, 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.page);
@@ -100,6 +107,23 @@ TEST(Check, ColumnsCountCharactersInThePagesEncoding) {
   }
 }
 
+TEST(Check, ALongLineIsShownAroundTheColumn) {
+  // A minified page: the tag at column 313 of a line of 652 characters. The
+  // line is shown from 80 characters before the column, 200 of them, cut
+  // with "..." at both ends, and the caret stands under the tag.
+  ScratchDir scratch;
+  const std::string tag = "<input VXSERVERSCRIPTABLE>";
+  std::ofstream(scratch.path() / "page.html")
+      << "<html><body>" + std::string(300, 'x') + tag + std::string(300, 'y') + "</body></html>";
+  const RunResult r = runVxsp({"check", "page.html"}, scratch.path());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::string finding =
+      "page.html:1:313: warning: this input is server-scriptable but has neither NAME nor ID; generation leaves it "
+      "out [control-without-name]\n";
+  EXPECT_EQ(r.out, finding + "..." + std::string(80, 'x') + tag + std::string(94, 'y') + "...\n" +
+                       std::string(83, ' ') + "^\n");
+}
+
 TEST(Check, ControlCharactersInNamesAreEscapedInTheOneLineForm) {
   // A NUL and a line break inside control names: each finding stays one line,
   // the characters written as \xNN; JSON carries them as they are.
@@ -110,7 +134,10 @@ TEST(Check, ControlCharactersInNamesAreEscapedInTheOneLineForm) {
          "<input VXSERVERSCRIPTABLE name=\"c\nd\"></body></html>"s;
   const RunResult r = runVxsp({"check", "--target", "jsp", "page.html"}, scratch.path());
   EXPECT_EQ(r.exitCode, 1) << r.err;
-  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;
+  // Two findings of three lines each: the finding, the source line, the caret.
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 6) << r.out;
+  EXPECT_NE(r.out.find("\n<html><body><input VXSERVERSCRIPTABLE name=\"a?b\">\n            ^\n"), std::string::npos)
+      << r.out;
   EXPECT_TRUE(std::none_of(r.out.begin(), r.out.end(),
                            [](char c) { return c != '\n' && static_cast<unsigned char>(c) < 0x20; }))
       << r.out;
@@ -135,7 +162,76 @@ TEST(Check, JsonHoldsTheSameFindings) {
                std::to_string(f.at("column").get<int>()) + ": " + f.at("severity").get<std::string>() + ": " +
                f.at("message").get<std::string>() + " [" + f.at("code").get<std::string>() + "]\n";
   }
-  EXPECT_EQ(rebuilt, text.out);
+  // The text form without its source and caret lines.
+  std::string findingLines;
+  std::istringstream lines(text.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("names.")) findingLines += line + "\n";
+  }
+  EXPECT_EQ(rebuilt, findingLines);
+}
+
+TEST(Check, AFolderIsCheckedPageByPageAsASiteBuildFindsThem) {
+  ScratchDir scratch;
+  fs::create_directories(scratch.path() / "site" / "sub");
+  std::ofstream(scratch.path() / "site" / "a.html") << "<html><body><input VXSERVERSCRIPTABLE name=\"1x\"></body></html>";
+  std::ofstream(scratch.path() / "site" / "sub" / "b.HTM") << "<html><body><input VXSERVERSCRIPTABLE></body></html>";
+  std::ofstream(scratch.path() / "site" / "notes.txt") << "<input VXSERVERSCRIPTABLE>";
+  const RunResult r = runVxsp({"check", "--target", "jsp", "site"}, scratch.path());
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(r.out.find("site/a.html:1:13: error: "), 0u) << r.out;
+  EXPECT_NE(r.out.find("site/sub/b.HTM:1:13: warning: "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("notes.txt"), std::string::npos) << r.out;
+
+  // One model is no model for a folder's pages.
+  std::ofstream(scratch.path() / "m.vxmodel") << "";
+  EXPECT_EQ(runVxsp({"check", "--model", "m.vxmodel", "site"}, scratch.path()).exitCode, 2);
+}
+
+TEST(Check, JsonReportsAPageThatCannotBeReadAsAFinding) {
+  ScratchDir scratch;
+  std::ofstream(scratch.path() / "page.html") << "<html><body><input VXSERVERSCRIPTABLE name=\"1x\"></body></html>";
+  const RunResult r = runVxsp({"check", "--json", "--target", "jsp", "missing.html", "page.html"}, scratch.path());
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("vxsp: cannot read 'missing.html'"), std::string::npos) << r.err;
+  const auto findings = nlohmann::json::parse(r.out);
+  ASSERT_EQ(findings.size(), 2u) << r.out;
+  EXPECT_EQ(findings[0].at("file"), "missing.html");
+  EXPECT_EQ(findings[0].at("severity"), "error");
+  EXPECT_EQ(findings[0].at("code"), "file-unreadable");
+  EXPECT_EQ(findings[0].at("message").get<std::string>().rfind("cannot read 'missing.html': ", 0), 0u);
+  EXPECT_EQ(findings[1].at("file"), "page.html");
+}
+
+TEST(Check, ColourOnATerminalUnlessNoColorOrADumbTerminal) {
+  if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) to give vxsp a terminal";
+  ScratchDir scratch;
+  std::ofstream(scratch.path() / "page.html") << "<html><body><input VXSERVERSCRIPTABLE name=\"1x\"></body></html>";
+  struct Row {
+    const char* environment;
+    const char* option;
+    bool colour;
+  };
+  const Row rows[] = {
+      {"TERM=xterm", "", true},
+      {"TERM=xterm NO_COLOR=1", "", false},
+      {"TERM=dumb", "", false},
+      {"TERM=xterm", "--color=never", false},
+      {"TERM=dumb NO_COLOR=1", "--color=always", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.environment) + " " + row.option);
+    // script(1) runs vxsp on a terminal of its own and copies what it shows.
+    const std::string command = "cd '" + scratch.path().string() + "' && env -u NO_COLOR " + row.environment +
+                                " script -qec \"" + VXSP_PATH + " check " + row.option +
+                                " page.html\" /dev/null > shown.txt 2>&1";
+    std::system(command.c_str());
+    const std::string shown = readFile(scratch.path() / "shown.txt");
+    ASSERT_NE(shown.find("page.html:1:13:"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("\x1b[1;31merror:\x1b[0m") != std::string::npos, row.colour) << shown;
+  }
+  // Not on a terminal (the tests' pipe): no colour.
+  EXPECT_EQ(runVxsp({"check", "page.html"}, scratch.path()).out.find('\x1b'), std::string::npos);
 }
 
 TEST(Check, UsageAndFileErrors) {

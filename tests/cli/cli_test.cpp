@@ -47,6 +47,48 @@ TEST(Cli, VersionHelpAndUsageErrors) {
   }
 }
 
+TEST(Cli, MisspeltSubcommandsAndOptionsGetTheNearestName) {
+  struct Row {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::vector<Row> rows = {
+      {{"buidl"}, "vxsp: unknown subcommand 'buidl'; did you mean 'build'? (vxsp --help lists the subcommands)\n"},
+      {{"Check"}, "vxsp: unknown subcommand 'Check'; did you mean 'check'? (vxsp --help lists the subcommands)\n"},
+      {{"frobnicate"}, "vxsp: unknown subcommand 'frobnicate' (vxsp --help lists the subcommands)\n"},
+      {{"check", "--modle", "m.vxmodel", "page.html"},
+       "vxsp: check: unknown option '--modle'; did you mean '--model'? (vxsp check --help lists its options)\n"},
+      {{"model", "--jsno", dataFile("worked.vxmodel")},
+       "vxsp: model: unknown option '--jsno'; did you mean '--json'? (vxsp model --help lists its options)\n"},
+      {{"build", "--target=jsp", "--quite", "-o", "x", "site"},
+       "vxsp: build: unknown option '--quite'; did you mean '--quiet'? (vxsp build --help lists its options)\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.args));
+    const RunResult r = runVxsp(row.args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, row.err);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST(Cli, TargetsAreReadWithoutRegardToCase) {
+  ScratchDir scratch;
+  std::ofstream(scratch.path() / "page.html") << "<html><body><input VXSERVERSCRIPTABLE name=\"a\"></body></html>";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"controls", "--target", "JSP", "page.html"},
+           {"controls", "--target", "Js", "page.html"},
+           {"check", "--target", "BOTH", "page.html"},
+           {"generate", "--target", "Jsp", "--json", "page.html"}}) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    const RunResult r = runVxsp(args, scratch.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+  }
+  const RunResult jsp = runVxsp({"controls", "--target", "JSP", "page.html"}, scratch.path());
+  EXPECT_EQ(jsp.out, runVxsp({"controls", "--target", "jsp", "page.html"}, scratch.path()).out);
+  EXPECT_EQ(runVxsp({"controls", "--target", "jspx", "page.html"}, scratch.path()).exitCode, 2);
+}
+
 TEST(CliModel, WorkedExampleRoundTrips) {
   const RunResult plain = runVxsp({"model", dataFile("worked.vxmodel")});
   EXPECT_EQ(plain.exitCode, 0) << plain.err;
@@ -67,16 +109,16 @@ TEST(CliModel, AcceptsByteOrderMarkAndWhiteSpaceBetweenTokens) {
   EXPECT_EQ(r.out, "param('id''7')var('count''5''S''cnt''RW''int')\n");
 }
 
-TEST(CliModel, MalformedTextReportsStatusAndPosition) {
+TEST(CliModel, MalformedTextSaysWhatWasExpectedWhere) {
   // Line 2 is foo('b'): the unknown keyword is skipped and reading stops at
   // the apostrophe behind its parenthesis (offset 18, line 2, column 5); the
   // parameter read before it stays in the model.
   const RunResult plain = runVxsp({"model", dataFile("malformed.vxmodel")});
   EXPECT_EQ(plain.exitCode, 1);
   EXPECT_EQ(plain.out, "param('a''1')\n");
-  EXPECT_NE(plain.err.find("malformed.vxmodel:2:5:"), std::string::npos) << plain.err;
-  EXPECT_NE(plain.err.find("0x80004005"), std::string::npos) << plain.err;
-  EXPECT_NE(plain.err.find("offset 18"), std::string::npos) << plain.err;
+  EXPECT_EQ(plain.err, "vxsp: " + dataFile("malformed.vxmodel") +
+                           ":2:5: the model does not read: expected a record: a keyword such as var and its '(', "
+                           "found an apostrophe\n");
 
   const RunResult json = runVxsp({"model", "--json", dataFile("malformed.vxmodel")});
   EXPECT_EQ(json.exitCode, 1);
@@ -100,11 +142,23 @@ TEST(CliModel, WritesOutputFileWholeOrNotAtAll) {
   // Only the output file is left: the temporary one was renamed over it.
   EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()), 1);
 
-  const fs::path unwritable = scratch.path() / "no-such-dir" / "model.txt";
+  // A missing folder is made, as generate makes its own; a model that does
+  // not read makes none.
+  const fs::path inNewFolder = scratch.path() / "new" / "deeper" / "model.txt";
+  const RunResult made = runVxsp({"model", "-o", inNewFolder.string(), dataFile("worked.vxmodel")});
+  EXPECT_EQ(made.exitCode, 0) << made.err;
+  EXPECT_EQ(readFile(inNewFolder), kWorkedExample + "\n");
+  const fs::path notMade = scratch.path() / "not-made" / "model.txt";
+  const RunResult malformed = runVxsp({"model", "-o", notMade.string(), dataFile("malformed.vxmodel")});
+  EXPECT_EQ(malformed.exitCode, 1);
+  EXPECT_FALSE(fs::exists(notMade.parent_path()));
+
+  // A folder that cannot be made: a file stands in its way.
+  const fs::path unwritable = target / "model.txt";
   const RunResult failed = runVxsp({"model", "-o", unwritable.string(), dataFile("worked.vxmodel")});
   EXPECT_EQ(failed.exitCode, 2);
   EXPECT_NE(failed.err.find(unwritable.string()), std::string::npos) << failed.err;
-  EXPECT_FALSE(fs::exists(unwritable));
+  EXPECT_TRUE(fs::is_regular_file(target));
 }
 
 TEST(Cli, UnreadableInputIsAUsageError) {

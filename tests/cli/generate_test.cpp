@@ -166,7 +166,7 @@ TEST(CliGenerate, FailureStatusStillPrintsJsonAndWritesNoFiles) {
   EXPECT_EQ(parsed.at("status"), "0x80004003");
   EXPECT_EQ(parsed.at("script"), "");
   EXPECT_EQ(parsed.at("page"), readFile(generateData("no-body.html")));
-  EXPECT_NE(json.err.find("0x80004003"), std::string::npos) << json.err;
+  EXPECT_NE(json.err.find("has no BODY element; generation needs one"), std::string::npos) << json.err;
 
   ScratchDir scratch;
   const RunResult files =
@@ -184,8 +184,8 @@ TEST(CliGenerate, ModelThatDoesNotReadStopsWithStatusAndPosition) {
     const RunResult r =
         runVxsp({command, "--target", "jsp", "--model", model, generateData("shop.html")}, scratch.path());
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("malformed.vxmodel:2:5:"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("0x80004005"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("malformed.vxmodel:2:5: the model does not read: expected a record"), std::string::npos)
+        << r.err;
     EXPECT_EQ(filesIn(scratch.path()), 0u);
   }
   const RunResult json =
@@ -257,11 +257,20 @@ TEST(CliBuild, DefaultOutputIsThePageNameWithTheTargetExtension) {
 
 TEST(CliBuild, UnwritableOutputLeavesNothingBehind) {
   ScratchDir scratch;
-  const fs::path target = scratch.path() / "no-such-dir" / "shop.jsp";
+  // A missing folder is made, as generate makes its own.
+  const fs::path made = scratch.path() / "new" / "shop.jsp";
+  const RunResult built = runVxsp({"build", "--target", "jsp", "-o", made.string(), generateData("shop.html")});
+  EXPECT_EQ(built.exitCode, 0) << built.err;
+  EXPECT_TRUE(fs::is_regular_file(made));
+  fs::remove_all(scratch.path() / "new");
+
+  // A file stands where the folder would be.
+  std::ofstream(scratch.path() / "file") << "x";
+  const fs::path target = scratch.path() / "file" / "shop.jsp";
   const RunResult r = runVxsp({"build", "--target", "jsp", "-o", target.string(), generateData("shop.html")});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find(target.string()), std::string::npos) << r.err;
-  EXPECT_EQ(filesIn(scratch.path()), 0u);
+  EXPECT_EQ(filesIn(scratch.path()), 1u);
 }
 
 // A handler holding "%>", "-->" and "--\>": no block of the built page may end

@@ -53,8 +53,8 @@ TEST(CliLinkArgs, MalformedTextKeepsWhatWasReadAndNamesThePosition) {
   EXPECT_EQ(parsed.at("serverJava"),
             "// {{ REDIRECT(\"\",\"('a''C''1')\")\r\n\tVXArgClass args = new VXArgClass();\r\n"
             "\targs.addArg(\"a\", \"1\");\r\n\tvxPage.Redirect (\"\", args);\r\n// }}");
-  EXPECT_NE(json.err.find("malformed.vxlinks:2:8: reading the link arguments failed with status 0x80004005 at "
-                          "offset 19"),
+  EXPECT_NE(json.err.find("malformed.vxlinks:2:8: the link argument text does not read: expected a field in "
+                          "apostrophes, found the end of the text"),
             std::string::npos)
       << json.err;
 

@@ -120,7 +120,7 @@ TEST(SiteBuild, BuildsEveryPageAndNamesEachFailure) {
   }
   // Each failure says why, as the single-page form would.
   EXPECT_NE(r.err.find("has no BODY element"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("bad-model.vxmodel:2:5: reading the model failed"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("bad-model.vxmodel:2:5: the model does not read: expected"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("odd number of bytes"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("would both be written to '" + (out / "twice/same.jsp").string() + "'"), std::string::npos)
       << r.err;

@@ -300,6 +300,27 @@ TEST_F(PageGeneration, MissingOrRefusedHostObjectsEndTheCallWithoutText) {
     EXPECT_EQ(page_.html(), row.html) << "the tree was edited";
   }
 
+  // A page without BODY says so in the error information it leaves; other
+  // failures leave none of their own.
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    load(row.html);
+    IUnknown* treeExpert = row.passNull ? nullptr : row.treeExpert ? row.treeExpert : page_.treeExpert.get();
+    setErrorInfo(nullptr);
+    BStr text;
+    control_->GenerateJavaScript(treeExpert, page_.tagList.get(), &text);
+    ComPtr<IErrorInfo> info;
+    const bool withoutBody = std::string_view(row.what) == "page without BODY";
+    ASSERT_EQ(getErrorInfo(&info), withoutBody ? S_OK : S_FALSE);
+    if (!withoutBody) continue;
+    BStr description;
+    ASSERT_EQ(info->GetDescription(&description), S_OK);
+    EXPECT_EQ(description.view(), kPageWithoutBodyText);
+    GUID iid;
+    ASSERT_EQ(info->GetGUID(&iid), S_OK);
+    EXPECT_EQ(iid, IVXServerPage::iid);
+  }
+
   load(std::string(kPlainPage));
   BStr text;
   EXPECT_EQ(control_->GenerateJSP(page_.treeExpert.get(), page_.tagList.get(), BStr(), &text, nullptr), E_INVALIDARG);

@@ -12,6 +12,8 @@
 #include "controls/ControlKind.h"
 #include "controls/FormControlList.h"
 #include "host/PageElement.h"
+#include "js/JsControlEmitter.h"
+#include "jsp/JspControlEmitter.h"
 #include "host/PageNode.h"
 #include "host/PageServices.h"
 #include "host/PageTreeTestSupport.h"
@@ -28,6 +30,15 @@ inline std::string narrow(std::u16string_view text) {
   std::string out;
   for (char16_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
   return out;
+}
+
+// Each kind's step of tag rewriting in `target`, as its page generator hands
+// it to the controls collection.
+inline TagRewritingSteps rewritingStepsFor(ScriptTarget target) {
+  if (target == ScriptTarget::Jsp) {
+    return [](ControlKind kind) noexcept -> const TagRewritingStep& { return jspEmitterFor(kind); };
+  }
+  return [](ControlKind kind) noexcept -> const TagRewritingStep& { return jsEmitterFor(kind); };
 }
 
 // While it lives, the editor's element (T = CPageElement) or node

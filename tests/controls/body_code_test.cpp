@@ -27,7 +27,7 @@ TEST_F(BodyCode, GoldenPagesOfBothTargets) {
       SCOPED_TRACE(expectedFile);
       load(controlsFixture(std::string("body/") + name + ".html"));
       CFormControlList& list = scan(target);
-      EXPECT_EQ(list.insertBodyCode(), S_OK);
+      EXPECT_EQ(list.insertBodyCode(testing::rewritingStepsFor(target)), S_OK);
       EXPECT_TRUE(sameBytes(controlsFixture(expectedFile), page_.html()));
     }
   }
@@ -59,7 +59,7 @@ TEST_F(BodyCode, FailureEndsWithNullPointerAndRewritesNoControl) {
                                        ScriptTarget::JavaScript, PageModelView(), &list),
               S_OK);
     testing::CreationFailure<CPageElement> failure(row.elementsAllowed);
-    EXPECT_EQ(list->insertBodyCode(), E_POINTER);
+    EXPECT_EQ(list->insertBodyCode(testing::rewritingStepsFor(ScriptTarget::JavaScript)), E_POINTER);
     EXPECT_TRUE(sameBytes(row.expected, page_.html()));
   }
 }

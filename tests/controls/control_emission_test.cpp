@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "ControlsTestSupport.h"
+#include "js/JsControlSections.h"
+#include "jsp/JspControlSections.h"
 #include "model/PageVar.h"
 
 namespace vx {
@@ -57,11 +59,11 @@ TEST_F(ControlEmission, JspSectionsInOrderWithHeadingsAndControlArray) {
       {"link factories", &JspSections::jspLinkFactories, ""},
   };
   load(kPage);
-  CFormControlList& list = scan(ScriptTarget::Jsp);
+  JspControlSections sections(scan(ScriptTarget::Jsp));
   for (const Row& row : rows) {
     SCOPED_TRACE(row.section);
     TextBuilder out;
-    (list.*row.write)(out);
+    (sections.*row.write)(out);
     EXPECT_EQ(narrow(out.text()), row.text);
   }
 }
@@ -83,11 +85,11 @@ TEST_F(ControlEmission, JavaScriptSectionHeadingsAndEvents) {
   };
   load("<BODY><INPUT VXSERVERSCRIPTABLE TYPE=submit><SELECT VXSERVERSCRIPTABLE></SELECT>"
        "<A VXSERVERSCRIPTABLE HREF=x.htm></A></BODY>");
-  CFormControlList& list = scan(ScriptTarget::JavaScript);
+  JsControlSections sections(scan(ScriptTarget::JavaScript));
   for (const Row& row : rows) {
     SCOPED_TRACE(row.section);
     TextBuilder out;
-    (list.*row.write)(out);
+    (sections.*row.write)(out);
     EXPECT_EQ(narrow(out.text()), row.text);
   }
 }
@@ -96,7 +98,7 @@ TEST_F(ControlEmission, NoControlsWriteHeadingsOnlyAndNoArray) {
   load("<BODY><INPUT NAME=plain></BODY>");
   CFormControlList& list = scan(ScriptTarget::Jsp);
   TextBuilder out;
-  list.jspCreateObjectModel(out);
+  JspControlSections(list).jspCreateObjectModel(out);
   EXPECT_EQ(narrow(out.text()), "\t\t// controls\r\n");
 }
 

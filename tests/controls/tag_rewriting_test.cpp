@@ -17,8 +17,9 @@ using testing::sameBytes;
 class TagRewriting : public testing::ControlsTest {
  protected:
   // Rewrites every control in the order the body code step uses.
-  void rewriteAll() {
-    list_->forEachControl([&](const ControlSite& site) { list_->rewriteTag(site.control); });
+  void rewriteAll(ScriptTarget target) {
+    list_->forEachControl(
+        [&](const ControlSite& site) { list_->rewriteTag(site.control, testing::rewritingStepsFor(target)); });
   }
 };
 
@@ -42,7 +43,7 @@ TEST_F(TagRewriting, GoldenPagesOfBothTargets) {
       SCOPED_TRACE(expectedFile);
       load(controlsFixture(std::string("rewrite/") + name + ".html"));
       scan(target);
-      ASSERT_NO_THROW(rewriteAll());
+      ASSERT_NO_THROW(rewriteAll(target));
       EXPECT_TRUE(sameBytes(controlsFixture(expectedFile), page_.html()));
     }
   }
@@ -74,7 +75,7 @@ TEST_F(TagRewriting, FailureEndsWithNullPointerAndKeepsEarlierEdits) {
               S_OK);
     ASSERT_EQ(list->controls().size(), 1u);
     testing::CreationFailure<CPageNode> failure(row.nodesAllowed);
-    EXPECT_EQ(testing::statusOf([&] { list->rewriteTag(list->controls()[0]); }), E_POINTER);
+    EXPECT_EQ(testing::statusOf([&] { list->rewriteTag(list->controls()[0], testing::rewritingStepsFor(ScriptTarget::JavaScript)); }), E_POINTER);
     EXPECT_TRUE(sameBytes(row.expected, page_.html()));
   }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers shared by the page tree tests: byte-exact comparison with a readable
-// report, and a compact picture of a tree's shape.
+// Helpers shared by the page tree tests: reading a file's bytes (compared
+// with support/GoldenText.h) and a compact picture of a tree's shape.
 
 #include <gtest/gtest.h>
 
@@ -12,47 +12,9 @@
 #include <string_view>
 
 #include "host/HtmlDocument.h"
+#include "support/GoldenText.h"
 
 namespace vx::testing {
-
-// The bytes with control characters made visible: \r, \t, \n (followed by a
-// real line break), other bytes below 0x20 and above 0x7E as \xHH.
-inline std::string visibleBytes(std::string_view bytes) {
-  static const char* const kHex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\n') {
-      out += "\\n\n";
-    } else if (c == '\\') {
-      out += "\\\\";
-    } else if (c < 0x20 || c > 0x7E) {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
-// Success when the two are byte for byte equal; otherwise a report naming the
-// first differing offset and showing both texts around it.
-inline ::testing::AssertionResult sameBytes(std::string_view expected, std::string_view actual) {
-  if (expected == actual) return ::testing::AssertionSuccess();
-  const auto mismatch = std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());
-  const std::size_t at = static_cast<std::size_t>(mismatch.first - expected.begin());
-  const std::size_t from = at > 60 ? at - 60 : 0;
-  return ::testing::AssertionFailure()
-         << "texts differ at byte " << at << " (expected " << expected.size() << " bytes, got "
-         << actual.size() << ")\n--- expected from byte " << from << ":\n"
-         << visibleBytes(expected.substr(from, 160)) << "\n--- actual from byte " << from << ":\n"
-         << visibleBytes(actual.substr(std::min(from, actual.size()), 160)) << "\n---";
-}
 
 inline std::string readFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

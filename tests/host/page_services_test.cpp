@@ -185,6 +185,25 @@ TEST_F(PageServicesTest, NodeNavigation) {
   EXPECT_EQ(body->GetElement(nullptr), E_POINTER);
 }
 
+// A node answers where it starts in the page's source; the document node and
+// a created node have no place there.
+TEST_F(PageServicesTest, NodesAnswerTheirSourcePosition) {
+  load("<html>\n<body><p>one</p></body></html>");
+  const auto offsetOf = [](const ComPtr<IHTMLNode>& node, HRESULT expected) {
+    ComPtr<IHTMLSourcePosition> position = node.as<IHTMLSourcePosition>();
+    EXPECT_TRUE(position);
+    if (!position) return std::int64_t{-2};
+    std::int64_t offset = -2;
+    EXPECT_EQ(position->GetSourceOffset(&offset), expected);
+    return offset;
+  };
+  EXPECT_EQ(offsetOf(find(u"BODY"), S_OK), 7);
+  EXPECT_EQ(offsetOf(find(u"P"), S_OK), 13);
+  EXPECT_EQ(offsetOf(step(find(u"HTML"), &IHTMLNode::GetParent), S_FALSE), -1);
+  EXPECT_EQ(offsetOf(textNode(u"made"), S_FALSE), -1);
+  EXPECT_EQ(find(u"BODY").as<IHTMLSourcePosition>()->GetSourceOffset(nullptr), E_POINTER);
+}
+
 TEST_F(PageServicesTest, ElementAttributes) {
   load("<input Type=\"text\" value='' DISABLED title=\"a&amp;b\" name=a NAME=b>");
   ComPtr<IHTMLElement> input = element(find(u"INPUT"));

@@ -444,22 +444,6 @@ TEST_F(LinkArgs, EveryMemberByName) {
   EXPECT_EQ(call(u"length", InvokeKind::PropertyGet).i4(), 0);
 }
 
-TEST_F(LinkArgs, ArgumentPropertiesByNameMatchTypedOnes) {
-  ComPtr<CLinkArgCollection> links = make<CLinkArgCollection>();
-  ASSERT_EQ(links->AddLinkArg(BStr(u"a"), BStr(u"1"), BStr(u"Constant")), S_OK);
-  ComPtr<IDispatch> item;
-  ASSERT_EQ(links->item(Variant(std::int32_t{0}), item.put()), S_OK);
-  ComPtr<ILinkArg> argument = item.as<ILinkArg>();
-  ASSERT_TRUE(argument);
-  // Stored as given: names are not registered anywhere, texts are not unescaped.
-  const testing::TypedProperty<ILinkArg> properties[] = {
-      {u"name", 1, &ILinkArg::get_name, &ILinkArg::put_name, false},
-      {u"valueBinding", 2, &ILinkArg::get_valueBinding, &ILinkArg::put_valueBinding, false},
-      {u"valueArg", 3, &ILinkArg::get_valueArg, &ILinkArg::put_valueArg, false},
-  };
-  testing::expectLateBindingMatchesTyped<ILinkArg>(argument.get(), CLinkArg::dispatchTable(nullptr), properties);
-}
-
 TEST_F(LinkArgs, CreatableByClassAndProgIdHoldingTheModule) {
   const long locks = Module::lockCount();
   CLSID clsid;

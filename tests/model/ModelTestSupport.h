@@ -1,8 +1,7 @@
 #pragma once
-// Helpers shared by the object model tests: exact comparison of generated
-// UTF-16 text with a readable report, golden fixtures, the text of a run of
-// generated sections, and a check that every late-bound property row reaches
-// the same field as its typed member.
+// Helpers shared by the object model tests: golden fixtures (compared through
+// support/GoldenText.h), and a check that every late-bound property row
+// reaches the same field as its typed member.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,48 +15,9 @@
 #include "model/ServerPageObjectsCollection.h"
 #include "platform/Dispatch.h"
 #include "platform/TextBuilder.h"
+#include "support/GoldenText.h"
 
 namespace vx::testing {
-
-// The text with control characters made visible: \r, \t, \n (followed by a
-// real line break), a backslash doubled, and anything outside printable ASCII
-// as \uXXXX.
-inline std::string visibleText(std::u16string_view text) {
-  static const char* const kHex = "0123456789abcdef";
-  std::string out;
-  for (char16_t c : text) {
-    if (c == u'\r') {
-      out += "\\r";
-    } else if (c == u'\t') {
-      out += "\\t";
-    } else if (c == u'\n') {
-      out += "\\n\n";
-    } else if (c == u'\\') {
-      out += "\\\\";
-    } else if (c < 0x20 || c > 0x7E) {
-      out += "\\u";
-      for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
-// Success when both texts are equal; otherwise a report naming the first
-// differing line and showing both texts from the start of that line.
-inline ::testing::AssertionResult sameText(std::u16string_view expected, std::u16string_view actual) {
-  if (expected == actual) return ::testing::AssertionSuccess();
-  const auto mismatch = std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());
-  const std::size_t at = static_cast<std::size_t>(mismatch.first - expected.begin());
-  const std::size_t lineStart = expected.substr(0, at).rfind(u'\n');
-  const std::size_t from = lineStart == std::u16string_view::npos ? 0 : lineStart + 1;
-  const std::size_t line = static_cast<std::size_t>(std::count(expected.begin(), expected.begin() + at, u'\n')) + 1;
-  return ::testing::AssertionFailure() << "texts differ in line " << line << " at character " << at
-                                       << "\n--- expected from that line:\n"
-                                       << visibleText(expected.substr(from, 400)) << "\n--- actual from that line:\n"
-                                       << visibleText(actual.substr(std::min(from, actual.size()), 400)) << "\n---";
-}
 
 // A fixture from tests/data/model (or another folder of tests/data), read
 // byte for byte. Fixtures hold ASCII only.
@@ -72,53 +32,6 @@ inline std::u16string readFixture(const std::string& name, const std::string& fo
     text.push_back(static_cast<char16_t>(c));
   }
   return text;
-}
-
-// The text a collection (a page collection, or the controls collection) writes
-// into every section of a target's page, in the order the page generator asks
-// for them, each section's text preceded by the line "## " + the section's
-// name and a line feed, as the fixtures hold it.
-template <class Collection>
-std::u16string sectionsText(Collection& collection, ScriptTarget target) {
-  struct JspSection {
-    const char16_t* name;
-    void (JspSections::*write)(TextBuilder&);
-  };
-  static constexpr JspSection kJsp[] = {
-      {u"page scope", &JspSections::jspPageScope},
-      {u"fields", &JspSections::jspFields},
-      {u"create object model", &JspSections::jspCreateObjectModel},
-      {u"initialize", &JspSections::jspInitialize},
-      {u"save", &JspSections::jspSave},
-      {u"update parameters", &JspSections::jspUpdateParameters},
-      {u"update variables", &JspSections::jspUpdateVariables},
-      {u"tabula factories", &JspSections::jspTabulaFactories},
-      {u"link factories", &JspSections::jspLinkFactories},
-  };
-  struct JavaScriptSection {
-    const char16_t* name;
-    void (JavaScriptSections::*write)(TextBuilder&);
-  };
-  static constexpr JavaScriptSection kJavaScript[] = {
-      {u"declarations", &JavaScriptSections::jsDeclarations},
-      {u"create object model", &JavaScriptSections::jsCreateObjectModel},
-      {u"initialize", &JavaScriptSections::jsInitialize},
-      {u"save", &JavaScriptSections::jsSave},
-      {u"control events", &JavaScriptSections::jsControlEvents},
-  };
-  TextBuilder out;
-  if (target == ScriptTarget::Jsp) {
-    for (const JspSection& section : kJsp) {
-      out.format(u"## %s\n", section.name);
-      (collection.*section.write)(out);
-    }
-  } else {
-    for (const JavaScriptSection& section : kJavaScript) {
-      out.format(u"## %s\n", section.name);
-      (collection.*section.write)(out);
-    }
-  }
-  return out.release();
 }
 
 // One text property of interface I, as the typed members reach it.

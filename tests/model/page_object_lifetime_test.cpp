@@ -2,6 +2,9 @@
 // them, and the count of live objects, for every kind.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "model/PageParam.h"
 #include "model/PageTarnObj.h"
 #include "model/PageVar.h"
 #include "model/ServerEvent.h"
@@ -13,8 +16,8 @@ namespace {
 // the collection and drops it while holding "b". The held objects keep
 // answering, no longer touch the page's names, and all go with their last
 // reference.
-template <class Collection, class Add>
-void expectHeldObjectsOutliveRemoval(Add add) {
+template <class Collection>
+void expectHeldObjectsOutliveRemoval(HRESULT (*add)(Collection&, std::u16string_view)) {
   const auto baseline = LiveObjects::count();
   {
     NameRegistry registry;
@@ -28,6 +31,7 @@ void expectHeldObjectsOutliveRemoval(Add add) {
       ASSERT_TRUE(heldA && heldB);
 
       ASSERT_EQ(collection->remove(BStr(u"a")), S_OK);
+      EXPECT_EQ(collection->remove(BStr(u"a")), E_FAIL);
       EXPECT_TRUE(registry.isFree(u"a"));
       // Renaming a removed object changes neither it nor the page's names.
       Variant newName(u"renamed");
@@ -47,22 +51,38 @@ void expectHeldObjectsOutliveRemoval(Add add) {
 }
 
 TEST(PageObjectLifetime, HeldObjectsOutliveRemovalForEveryKind) {
-  {
-    SCOPED_TRACE("variables");
-    expectHeldObjectsOutliveRemoval<CPageVarCollection>([](CPageVarCollection& c, std::u16string_view name) {
-      return c.add(name, u"1", u"page", u"", u"NONE", u"int");
-    });
-  }
-  {
-    SCOPED_TRACE("component objects");
-    expectHeldObjectsOutliveRemoval<CPageTarnObjCollection>([](CPageTarnObjCollection& c, std::u16string_view name) {
-      return c.add(name, u"C", u"s", u"", u"page", u"", u"Constant", u"u", u"Constant", u"p", u"");
-    });
-  }
-  {
-    SCOPED_TRACE("server events");
-    expectHeldObjectsOutliveRemoval<CServerEventsCollection>(
-        [](CServerEventsCollection& c, std::u16string_view name) { return c.add(name, u"x()"); });
+  struct Row {
+    const char* kind;
+    std::function<void()> check;
+  };
+  const Row rows[] = {
+      {"parameters",
+       [] {
+         expectHeldObjectsOutliveRemoval<CPageParamCollection>(
+             [](CPageParamCollection& c, std::u16string_view name) { return c.add(name, u"1"); });
+       }},
+      {"variables",
+       [] {
+         expectHeldObjectsOutliveRemoval<CPageVarCollection>([](CPageVarCollection& c, std::u16string_view name) {
+           return c.add(name, u"1", u"page", u"", u"NONE", u"int");
+         });
+       }},
+      {"component objects",
+       [] {
+         expectHeldObjectsOutliveRemoval<CPageTarnObjCollection>(
+             [](CPageTarnObjCollection& c, std::u16string_view name) {
+               return c.add(name, u"C", u"s", u"", u"page", u"", u"Constant", u"u", u"Constant", u"p", u"");
+             });
+       }},
+      {"server events",
+       [] {
+         expectHeldObjectsOutliveRemoval<CServerEventsCollection>(
+             [](CServerEventsCollection& c, std::u16string_view name) { return c.add(name, u"x()"); });
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.kind);
+    row.check();
   }
 }
 

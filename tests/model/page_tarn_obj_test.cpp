@@ -4,6 +4,7 @@
 
 #include "model/ModelTestSupport.h"
 #include "model/PageVar.h"
+#include "support/SectionsText.h"
 
 namespace vx {
 namespace {
@@ -120,7 +121,7 @@ TEST(PageTarnObj, CredentialsFollowTheirBindingKind) {
     ASSERT_EQ(objects->add(u"t", u"C", u"s", u"", u"page", u"", row.binding, u"u", row.binding, u"p", u""), S_OK);
     const auto& object = static_cast<const CPageTarnObj&>(objects->at(0));
     TextBuilder jsp;
-    object.writeComponentClass(jsp);
+    writeJspComponentClass(jsp, object);
     const std::u16string user = u"\tpublic String evaluateUserId() {\r\n" + std::u16string(row.jspUser) + u"\t}\r\n";
     const std::u16string password =
         u"\tpublic String evaluatePassword() {\r\n" + std::u16string(row.jspPassword) + u"\t}\r\n";
@@ -128,7 +129,7 @@ TEST(PageTarnObj, CredentialsFollowTheirBindingKind) {
     EXPECT_NE(jsp.text().find(password), std::u16string::npos) << testing::visibleText(jsp.text());
 
     TextBuilder js;
-    object.writeJavaScriptCreation(js);
+    writeJsComponentCreation(js, object);
     EXPECT_TRUE(sameText(u"\tthis.tarnObjects.t = new VXTarnObjectClass(\"t\", LIFETIME_PAGE, \"\", \"s\"" +
                              std::u16string(row.javaScriptArguments) + u", \"C\");\r\n",
                          js.text()));
@@ -140,11 +141,11 @@ TEST(PageTarnObj, UnknownLifetimeIsWrittenAsBadLifetimeInBothTargets) {
   ASSERT_EQ(objects->add(u"t", u"C", u"s", u"", u"Page", u"x", u"Constant", u"u", u"Constant", u"p", u""), S_OK);
   const auto& object = static_cast<const CPageTarnObj&>(objects->at(0));
   TextBuilder jsp;
-  object.writeComponentClass(jsp);
+  writeJspComponentClass(jsp, object);
   EXPECT_NE(jsp.text().find(u"\t\tsuper (host, \"t\", \"s\", \"C\", BAD LIFETIME, \"x\");\r\n"), std::u16string::npos)
       << testing::visibleText(jsp.text());
   TextBuilder js;
-  object.writeJavaScriptCreation(js);
+  writeJsComponentCreation(js, object);
   EXPECT_TRUE(sameText(u"\tthis.tarnObjects.t = new VXTarnObjectClass(\"t\", BAD LIFETIME, \"x\", \"s\", \"u\", \"p\", "
                        u"\"C\");\r\n",
                        js.text()));
@@ -157,33 +158,6 @@ TEST(PageTarnObj, AddRefusesNameInUseAnywhereInPage) {
   ASSERT_EQ(vars->add(u"acct", u"", u"page", u"", u"NONE", u"int"), S_OK);
   EXPECT_EQ(objects->add(u"acct", u"C", u"", u"", u"page", u"", u"", u"", u"", u"", u""), E_FAIL);
   EXPECT_EQ(objects->length(), 0);
-}
-
-TEST(PageTarnObj, LateBoundPropertiesMatchTypedOnes) {
-  NameRegistry registry;
-  ComPtr<CPageTarnObjCollection> objects = make<CPageTarnObjCollection>(&registry);
-  ASSERT_EQ(objects->add(u"t", u"", u"", u"", u"", u"", u"", u"", u"", u"", u""), S_OK);
-  ComPtr<IDispatch> item;
-  ASSERT_EQ(objects->item(Variant(u"t"), item.put()), S_OK);
-  ComPtr<IPageTarnObj> object = item.as<IPageTarnObj>();
-  ASSERT_TRUE(object);
-  using I = IPageTarnObj;
-  using P = testing::TypedProperty<I>;
-  // No property unescapes: every getter answers the stored text.
-  const P properties[] = {
-      {u"name", 1, &I::get_name, &I::put_name, false},
-      {u"componentName", 2, &I::get_componentName, &I::put_componentName, false},
-      {u"serverName", 3, &I::get_serverName, &I::put_serverName, false},
-      {u"interfaceName", 4, &I::get_interfaceName, &I::put_interfaceName, false},
-      {u"lifeTime", 5, &I::get_lifeTime, &I::put_lifeTime, false},
-      {u"sessionName", 6, &I::get_sessionName, &I::put_sessionName, false},
-      {u"userBinding", 7, &I::get_userBinding, &I::put_userBinding, false},
-      {u"userName", 8, &I::get_userName, &I::put_userName, false},
-      {u"passwordBinding", 9, &I::get_passwordBinding, &I::put_passwordBinding, false},
-      {u"password", 10, &I::get_password, &I::put_password, false},
-      {u"profileName", 11, &I::get_profileName, &I::put_profileName, false},
-  };
-  testing::expectLateBindingMatchesTyped<I>(object.get(), CPageTarnObj::dispatchTable(nullptr), properties);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "model/ModelTestSupport.h"
 #include "model/PageParam.h"
+#include "support/SectionsText.h"
 
 namespace vx {
 namespace {
@@ -100,14 +101,14 @@ TEST(PageVar, JspInitialValueDependsOnType) {
     ComPtr<CPageVarCollection> vars = make<CPageVarCollection>();
     ASSERT_EQ(vars->add(u"v", row.value, u"page", u"", u"NONE", row.type), S_OK);
     TextBuilder out;
-    static_cast<const CPageVar&>(vars->at(0)).writeJspCreation(out, 0);
+    writeJspVariableCreation(out, static_cast<const CPageVar&>(vars->at(0)), 0);
     const std::u16string expected = u"\t\t_variables[0] = new " + std::u16string(row.runtimeClass) +
                                     u"(this, \"v\", LIFETIME.PAGE, VXPageVariableClass.CLIENT_NONE" +
                                     std::u16string(row.argument) + u", \"\");\r\n";
     EXPECT_TRUE(sameText(expected, out.text()));
     // The field keeps the type exactly as stored.
     TextBuilder field;
-    vars->jspFields(field);
+    JspVariableSections(*vars).jspFields(field);
     EXPECT_EQ(field.text(), u"// page variables\r\n\tpublic " + std::u16string(row.type) + u" v;\r\n");
   }
 }
@@ -132,7 +133,7 @@ TEST(PageVar, JavaScriptInitialValueIsQuotedUnlessALiteral) {
     ComPtr<CPageVarCollection> vars = make<CPageVarCollection>();
     ASSERT_EQ(vars->add(u"v", row.value, u"page", u"", u"NONE", row.type), S_OK);
     TextBuilder out;
-    static_cast<const CPageVar&>(vars->at(0)).writeJavaScriptCreation(out);
+    writeJsVariableCreation(out, static_cast<const CPageVar&>(vars->at(0)));
     EXPECT_TRUE(sameText(u"\tthis.variables.v = new VXPageVariableClass(\"v\", LIFETIME_PAGE, CLIENT_NONE" +
                              std::u16string(row.argument) + u");\r\n",
                          out.text()));
@@ -177,25 +178,12 @@ TEST(PageVar, TypeLookupComparesUnescapedNamesAndKeepsTypeWhenNoneMatches) {
   }
 }
 
-TEST(PageVar, LateBoundPropertiesMatchTypedOnes) {
+// The collection answers its shared members by name as well (what the
+// objects' properties answer by name: late_binding_test.cpp).
+TEST(PageVar, CollectionAnswersSharedMembersByName) {
   NameRegistry registry;
   ComPtr<CPageVarCollection> vars = make<CPageVarCollection>(&registry);
   ASSERT_EQ(vars->add(u"v", u"", u"page", u"", u"NONE", u""), S_OK);
-  ComPtr<IDispatch> item;
-  ASSERT_EQ(vars->item(Variant(std::int32_t{0}), item.put()), S_OK);
-  ComPtr<IPageVar> variable = item.as<IPageVar>();
-  ASSERT_TRUE(variable);
-  using P = testing::TypedProperty<IPageVar>;
-  const P properties[] = {
-      {u"name", 1, &IPageVar::get_name, &IPageVar::put_name, true},
-      {u"value", 2, &IPageVar::get_value, &IPageVar::put_value, true},
-      {u"lifeTime", 3, &IPageVar::get_lifeTime, &IPageVar::put_lifeTime, false},
-      {u"sessionName", 4, &IPageVar::get_sessionName, &IPageVar::put_sessionName, false},
-      {u"clientAccess", 5, &IPageVar::get_clientAccess, &IPageVar::put_clientAccess, false},
-      {u"type", 6, &IPageVar::get_type, &IPageVar::put_type, false},
-  };
-  testing::expectLateBindingMatchesTyped<IPageVar>(variable.get(), CPageVar::dispatchTable(nullptr), properties);
-  // The collection answers its shared members by name as well.
   Variant length;
   ASSERT_EQ(invokeByName(vars.get(), u"length", InvokeKind::PropertyGet, {}, &length), S_OK);
   EXPECT_EQ(length.i4(), 1);

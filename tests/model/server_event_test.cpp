@@ -277,14 +277,12 @@ TEST(ServerEvents, TakeNoPartInModelTextOrGeneration) {
   TextBuilder out;
   events->writeAllRecords(out);
   EXPECT_EQ(out.text(), u"");
-  EXPECT_EQ(testing::sectionsText(*events, ScriptTarget::Jsp),
-            u"## page scope\n## fields\n## create object model\n## initialize\n## save\n## update parameters\n"
-            u"## update variables\n## tabula factories\n## link factories\n");
-  EXPECT_EQ(testing::sectionsText(*events, ScriptTarget::JavaScript),
-            u"## declarations\n## create object model\n## initialize\n## save\n## control events\n");
 }
 
-TEST(ServerEvents, LateBoundMembersMatchTypedOnes) {
+// The methods by name: the event writes itself into an element, the
+// collection reads and writes a page (the properties by name:
+// late_binding_test.cpp).
+TEST(ServerEvents, MethodsAnswerByName) {
   NameRegistry registry;
   ComPtr<CServerEventsCollection> events = make<CServerEventsCollection>(&registry);
   ASSERT_EQ(events->add(u"Validate", u""), S_OK);
@@ -292,17 +290,6 @@ TEST(ServerEvents, LateBoundMembersMatchTypedOnes) {
   ASSERT_EQ(events->item(Variant(std::int16_t{0}), item.put()), S_OK);
   ComPtr<IServerEvent> event = item.as<IServerEvent>();
   ASSERT_TRUE(event);
-  using P = testing::TypedProperty<IServerEvent>;
-  const P properties[] = {
-      {u"name", 1, &IServerEvent::get_name, &IServerEvent::put_name, false},
-      {u"value", 2, &IServerEvent::get_value, &IServerEvent::put_value, false},
-  };
-  const std::span<const DispMember> table = CServerEvent::dispatchTable(nullptr);
-  ASSERT_EQ(table.size(), 6u);
-  testing::expectLateBindingMatchesTyped<IServerEvent>(event.get(), table.first(4), properties);
-
-  // The methods by name: the event writes itself into an element, the
-  // collection reads and writes a page.
   ASSERT_EQ(event->put_name(BStr(u"FirstTime")), S_OK);
   ASSERT_EQ(event->put_value(BStr(u"f()")), S_OK);
   FakePage page;

@@ -65,6 +65,8 @@ def test_failure_statuses_raise_error(registry):
         control.AddVariable("x", "", "page", "", "NONE")
     assert name_in_use.value.status == E_FAIL
     assert name_in_use.value.description is None and name_in_use.value.source is None
+    assert str(name_in_use.value) == name_in_use.value.message
+    assert name_in_use.value.message.startswith("AddVariable failed with status 0x80004005: the call failed")
     with pytest.raises(Error) as malformed:
         control.Read("foo('a')")
     assert malformed.value.status == E_FAIL
@@ -73,6 +75,7 @@ def test_failure_statuses_raise_error(registry):
     with pytest.raises(Error) as mismatch:
         control.IsUniqueName(True)
     assert mismatch.value.status == 0x80020005
+    assert "an argument is of a type the member does not take" in mismatch.value.message
     with pytest.raises(Error) as no_tree:
         control.GenerateJavaScript(Dispatch(LINKS), None)
     assert no_tree.value.status == 0x80004003
@@ -106,6 +109,7 @@ def test_unregistered_classes_are_not_found(tmp_path, monkeypatch):
     with pytest.raises(Error) as missing:
         Dispatch(CONTROL)
     assert missing.value.status == 0x80040154
+    assert "the class is not registered: run `vxsp register`" in str(missing.value)
     assert vxserverpage.registry_path() == str(tmp_path / "empty")
 
 

@@ -59,6 +59,10 @@ public final class ClientPageScript {
               }
             """;
 
+    /** The methods as every page writes them: made once, not on each request. */
+    private static final String METHODS_TEXT =
+            String.format(METHODS, ServerEventModel.ACTION_PARAMETER, ServerEventModel.STATE_PARAMETER).replace("\n", "\r\n");
+
     private ClientPageScript() {
     }
 
@@ -70,7 +74,8 @@ public final class ClientPageScript {
      * @param writable the names of those it may also write
      */
     public static String prologue(String stateToken, Map<String, String> variables, List<String> writable) {
-        StringBuilder out = new StringBuilder("<script>\r\nvar vxPage = {\r\n");
+        StringBuilder out = new StringBuilder(METHODS_TEXT.length() + stateToken.length() + 256);
+        out.append("<script>\r\nvar vxPage = {\r\n");
         out.append("  state: \"").append(Escaping.forJavaScriptString(stateToken)).append("\",\r\n");
         out.append("  variables: {");
         boolean first = true;
@@ -81,8 +86,7 @@ public final class ClientPageScript {
         out.append("},\r\n  writable: [");
         for (int i = 0; i < writable.size(); i++) out.append(i > 0 ? ", " : "").append(string(writable.get(i)));
         out.append("],\r\n  errors: [],\r\n");
-        out.append(String.format(METHODS, ServerEventModel.ACTION_PARAMETER, ServerEventModel.STATE_PARAMETER)
-                .replace("\n", "\r\n"));
+        out.append(METHODS_TEXT);
         out.append("};\r\nvxPage.sent = Object.assign({}, vxPage.variables);\r\n</script>\r\n");
         return out.toString();
     }

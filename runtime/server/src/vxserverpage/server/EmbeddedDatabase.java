@@ -9,6 +9,7 @@ import java.sql.Connection;
 import java.sql.SQLException;
 import org.apache.catalina.Context;
 import org.apache.tomcat.util.descriptor.web.ContextResource;
+import org.h2.jdbcx.JdbcConnectionPool;
 import org.h2.jdbcx.JdbcDataSource;
 import org.h2.tools.RunScript;
 
@@ -26,6 +27,8 @@ final class EmbeddedDatabase {
     private static final String NAME = "site";
     /** The local user; the database is a file of the work folder, reached only by this process. */
     private static final String USER = "site";
+    /** The most connections open at once: more than the server's requests that read at a time on a small machine. */
+    private static final int POOL_SIZE = 20;
 
     private final String url;
 
@@ -78,19 +81,23 @@ final class EmbeddedDatabase {
         return dataSource;
     }
 
-    /** Declares the database as the site's {@code jdbc/default}; the server must have naming enabled. */
+    /**
+     * Declares the database as the site's {@code jdbc/default}, a pool of its connections
+     * ({@link EmbeddedDatabasePoolFactory}), closed when the site stops; the server must have
+     * naming enabled.
+     */
     void declareIn(Context context) {
         ContextResource resource = new ContextResource();
         resource.setName(RESOURCE_NAME);
-        resource.setType(JdbcDataSource.class.getName());
+        resource.setType(JdbcConnectionPool.class.getName());
         resource.setAuth("Container");
-        resource.setProperty("factory", "org.h2.jdbcx.JdbcDataSourceFactory");
+        resource.setSingleton(true);
+        resource.setCloseMethod("dispose");
+        resource.setProperty("factory", EmbeddedDatabasePoolFactory.class.getName());
         resource.setProperty("url", url);
         resource.setProperty("user", USER);
         resource.setProperty("password", "");
-        // H2's factory reads these two as well.
-        resource.setProperty("description", "the site's embedded database");
-        resource.setProperty("loginTimeout", "0");
+        resource.setProperty("maxConnections", Integer.toString(POOL_SIZE));
         context.getNamingResources().addResource(resource);
     }
 }

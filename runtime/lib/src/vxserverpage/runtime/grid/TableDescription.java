@@ -2,6 +2,8 @@ package vxserverpage.runtime.grid;
 
 import java.util.ArrayList;
 import java.util.List;
+import java.util.Map;
+import java.util.concurrent.ConcurrentHashMap;
 
 /**
  * A table or query as the database's metadata describes it: the only source of the names that
@@ -19,6 +21,8 @@ final class TableDescription {
     /** Whether rows may be written: a table, not a query. */
     final boolean writable;
     private final String quote;
+    /** The reading statements made so far, by range kind and limit (a grid asks for one or two). */
+    private final Map<String, String> statements = new ConcurrentHashMap<>();
 
     TableDescription(String from, String label, List<GridColumn> columns, int[] keys, boolean writable, String quote) {
         this.from = from;
@@ -38,8 +42,15 @@ final class TableDescription {
         return quoted(column.name());
     }
 
-    /** The statement that reads at most {@code limit} rows of the range, in its order. */
+    /**
+     * The statement that reads at most {@code limit} rows of the range, in its order. Its text
+     * depends only on the range's kind and the limit, so it is made once for each.
+     */
     String select(KeyRange range, int limit) {
+        return statements.computeIfAbsent(range.kind().name() + " " + limit, k -> makeSelect(range, limit));
+    }
+
+    private String makeSelect(KeyRange range, int limit) {
         StringBuilder sql = new StringBuilder("SELECT ");
         for (int i = 0; i < columns.size(); i++) sql.append(i > 0 ? ", " : "").append(quoted(columns.get(i)));
         sql.append(" FROM ").append(from);
