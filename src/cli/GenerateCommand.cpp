@@ -100,7 +100,7 @@ int runGenerate(const GenerateOptions& options) {
   } else if (succeeded(generated.status)) {
     if (const int exitCode = writeFiles(options, generated); exitCode != kExitOk) return exitCode;
   }
-  if (failed(generated.status)) return reportGenerationFailure(request, generated);
+  if (failed(generated.status)) return reportGenerationFailure(request, generated.status, generated.page);
   return kExitOk;
 }
 

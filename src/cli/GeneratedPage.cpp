@@ -52,7 +52,7 @@ int createPageControl(std::optional<unsigned> codePage, TextEncoding pageEncodin
   return kExitOk;
 }
 
-int generatePage(const GenerationRequest& request, bool json, GeneratedPage& result) {
+int loadPageWithModel(const GenerationRequest& request, bool json, LoadedPage& result) {
   PageFile page;
   if (const int exitCode = loadPageFile(request.pagePath, request.pageOptions, page); exitCode != kExitOk) {
     return exitCode;
@@ -81,27 +81,37 @@ int generatePage(const GenerationRequest& request, bool json, GeneratedPage& res
   result.encoding = page.encoding;
   result.page = makePageServices(std::move(page.tree),
                                  argumentText(std::filesystem::path(request.pagePath).filename().string()));
+  result.control = std::move(control);
+  return kExitOk;
+}
+
+int generatePage(const GenerationRequest& request, bool json, GeneratedPage& result) {
+  LoadedPage loaded;
+  if (const int exitCode = loadPageWithModel(request, json, loaded); exitCode != kExitOk) return exitCode;
+  result.encoding = loaded.encoding;
+  result.page = std::move(loaded.page);
 
   BStr declaration;
   BStr script;
   if (request.target == ScriptTarget::Jsp) {
     const BStr pageName = request.pageName ? BStr(argumentText(*request.pageName)) : BStr::null();
-    result.status = control->GenerateJSP(result.page.treeExpert.get(), result.page.tagList.get(), pageName,
-                                         &declaration, &script);
+    result.status = loaded.control->GenerateJSP(result.page.treeExpert.get(), result.page.tagList.get(), pageName,
+                                                &declaration, &script);
   } else {
-    result.status = control->GenerateJavaScript(result.page.treeExpert.get(), result.page.tagList.get(), &script);
+    result.status =
+        loaded.control->GenerateJavaScript(result.page.treeExpert.get(), result.page.tagList.get(), &script);
   }
   result.declaration = declaration.release();
   result.script = script.release();
   return kExitOk;
 }
 
-int reportGenerationFailure(const GenerationRequest& request, const GeneratedPage& generated) {
-  if (generated.status == E_POINTER && !generated.page.document->tree.findElement("BODY")) {
+int reportGenerationFailure(const GenerationRequest& request, HRESULT status, const PageServices& page) {
+  if (status == E_POINTER && !page.document->tree.findElement("BODY")) {
     reportError(quotedPath(request.pagePath) + " has no BODY element; generation needs one (status " +
-                formatStatus(generated.status) + ")");
+                formatStatus(status) + ")");
   } else {
-    reportError("generating " + quotedPath(request.pagePath) + " failed with status " + formatStatus(generated.status));
+    reportError("generating " + quotedPath(request.pagePath) + " failed with status " + formatStatus(status));
   }
   return kExitFailureStatus;
 }
