@@ -1,23 +1,27 @@
-// vxsp build: generates a page's server code and writes one deployable page
-// (control/DeployablePage.h) whole or not at all. Given a folder instead of a
-// page, it builds every page of the folder so, on several threads
-// (SiteBuild.h).
+// vxsp build: checks a page as `vxsp check` does, refuses it when a finding
+// is an error (unless --no-check), generates its server code and writes one
+// deployable page (control/DeployablePage.h) whole or not at all. Given a
+// folder instead of a page, it builds every page of the folder so, on several
+// threads (SiteBuild.h).
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <thread>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/CheckFindings.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/GeneratedPage.h"
 #include "cli/OutputFile.h"
+#include "cli/PageFile.h"
 #include "cli/ProgressBar.h"
 #include "cli/SiteBuild.h"
 #include "cli/SiteOutputFolder.h"
@@ -35,7 +39,38 @@ struct BuildOptions {
   PageOptions pageOptions;
   unsigned jobs = 0;  // site: workers; 0 for one per processor
   bool quiet = false;  // site: no progress bar
+  bool noCheck = false;  // build pages that the check finds errors in
 };
+
+// The check before the build. Answers kExitOk when the page may be built;
+// otherwise, with the findings reported, kExitFailureStatus for a page with
+// errors and kExitUsage for one that cannot be read. The findings of a single
+// page go to standard error as `vxsp check` prints them; a site's page, whose
+// messages go into the summary, reports its errors only, each as the reason
+// it failed.
+int checkBeforeBuild(const BuildOptions& options, const SitePage& job, bool site) {
+  CheckTargets targets;
+  targets.jsp = options.target == ScriptTarget::Jsp;
+  targets.javaScript = options.target == ScriptTarget::JavaScript;
+  const PageCheckOutcome outcome = checkPageFindings(job.source, job.model, options.pageOptions, targets);
+  if (outcome.exitCode != kExitOk) return outcome.exitCode;
+  if (!site) {
+    std::cerr << outcome.findings << std::flush;
+  } else if (outcome.anyError) {
+    std::string_view lines = outcome.findings;
+    while (!lines.empty()) {
+      const std::size_t end = lines.find('\n');
+      const std::string_view line = lines.substr(0, end);
+      if (line.find(": error: ") != std::string_view::npos) reportError(line);
+      lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
+    }
+  }
+  if (!outcome.anyError) return kExitOk;
+  if (!site) {
+    reportError(quotedPath(job.source) + " was not built: the check found errors (--no-check builds it anyway)");
+  }
+  return kExitFailureStatus;
+}
 
 bool isJavaPackageName(std::string_view name) {
   bool segmentStart = true;
@@ -67,6 +102,10 @@ std::string defaultOutput(const BuildOptions& options) {
 int buildPage(const BuildOptions& options, const SitePage& job, const SitePageWork* site) {
   const std::string& output = job.output;
   std::string error;
+  if (site && job.model.empty()) warnNoModel(job.source);
+  if (!options.noCheck) {
+    if (const int exitCode = checkBeforeBuild(options, job, site != nullptr); exitCode != kExitOk) return exitCode;
+  }
   LoadedPage loaded;
   const GenerationRequest request{options.target, job.source, options.pageOptions, job.model, std::nullopt};
   if (const int exitCode = loadPageWithModel(request, false, loaded); exitCode != kExitOk) return exitCode;
@@ -157,10 +196,11 @@ int runBuild(const BuildOptions& options) {
   if (std::filesystem::is_directory(options.page, ec)) return runSiteBuild(options, runStart);
 
   const std::string output = options.output.empty() ? defaultOutput(options) : options.output;
+  const std::string model = pageModel(options.page, options.model);
   std::string error;
-  if (!checkNotAnInput(output, {options.page, options.model}, error)) return usageError(error);
+  if (!checkNotAnInput(output, {options.page, model}, error)) return usageError(error);
   if (!namesStandardOutput(output)) removeWhatAKilledRunLeft(output, runStart);
-  return buildPage(options, SitePage{options.page, options.model, output}, nullptr);
+  return buildPage(options, SitePage{options.page, model, output}, nullptr);
 }
 
 }  // namespace
@@ -175,7 +215,9 @@ Command addBuildCommand(CLI::App& app) {
       *command, [options](ScriptTarget target) { options->target = target; },
       "Script target: jsp, or js for server JavaScript")
       ->required();
-  command->add_option("--model", options->model, "Object model text of the page, UTF-8 (default: an empty model)");
+  command->add_option("--model", options->model,
+                      "Object model text of the page, UTF-8 (default: the .vxmodel file beside the page; with "
+                      "neither, an empty model and a warning)");
   addEncodingOption(*command, options->pageOptions);
   addCodePageOption(*command, options->pageOptions.codePage);
   command->add_option("--import", options->importPackage,
@@ -187,6 +229,8 @@ Command addBuildCommand(CLI::App& app) {
   command->add_option("-j,--jobs", options->jobs, "Site folder: build on N threads (default: one per processor)")
       ->check(CLI::Range(1, 64));
   command->add_flag("--quiet", options->quiet, "Site folder: no progress bar, only the summary");
+  command->add_flag("--no-check", options->noCheck,
+                    "Build pages in which the check (vxsp check) finds errors; by default such a page is refused");
   command->add_option("PAGE", options->page, "HTML page, in any encoding a browser reads, or a site folder")
       ->required();
   return {command, [options] { return runBuild(*options); }};

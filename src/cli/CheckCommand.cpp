@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "check/PageCheck.h"
+#include "cli/CheckFindings.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/GeneratedPage.h"
@@ -53,18 +54,19 @@ TextLocation locateInPage(std::string_view source, TextEncoding encoding, std::s
   return where;
 }
 
-// Checks one page; its reports are appended. Answers kExitUsage when the page
-// or its model cannot be read, kExitOk otherwise.
-int checkOnePage(const CheckOptions& options, const std::string& pagePath, std::vector<Report>& reports) {
+// Checks one page with the model at `modelPath` (empty: an empty model); its
+// reports are appended. Answers kExitUsage when the page or its model cannot
+// be read, kExitOk otherwise.
+int checkOnePage(const std::string& pagePath, const std::string& modelPath, const PageOptions& pageOptions,
+                 CheckTargets targets, std::vector<Report>& reports) {
   PageFile file;
-  if (const int exitCode = loadPageFile(pagePath, options.pageOptions, file); exitCode != kExitOk) return exitCode;
-  const std::string modelPath = options.model.empty() ? modelBeside(pagePath) : options.model;
+  if (const int exitCode = loadPageFile(pagePath, pageOptions, file); exitCode != kExitOk) return exitCode;
   std::u16string modelText;
   std::string error;
   if (!modelPath.empty() && !readModelFile(modelPath, modelText, error)) return usageError(error);
 
   ComPtr<CVXServerPageCtrl> control;
-  if (const int exitCode = createPageControl(options.pageOptions.codePage, file.encoding.encoding, control);
+  if (const int exitCode = createPageControl(pageOptions.codePage, file.encoding.encoding, control);
       exitCode != kExitOk) {
     return exitCode;
   }
@@ -76,8 +78,7 @@ int checkOnePage(const CheckOptions& options, const std::string& pagePath, std::
   const std::u16string pageName = toUtf16(std::filesystem::path(pagePath).filename().string());
   const TextEncoding encoding = file.tree.textEncoding();
   PageServices page = makePageServices(std::move(file.tree), pageName);
-  const PageCheckInput input{page, *control, trace, modelStatus, control->lastReadPosition(), pageName,
-                             options.targets};
+  const PageCheckInput input{page, *control, trace, modelStatus, control->lastReadPosition(), pageName, targets};
   std::vector<Finding> findings = checkPage(input);
 
   // Page findings by place first, then the model's.
@@ -120,6 +121,20 @@ std::string oneLine(std::string_view message) {
   return out;
 }
 
+// The findings in the one-line form, one a line.
+std::string reportLines(const std::vector<Report>& reports) {
+  std::string text;
+  for (const Report& r : reports) {
+    text += r.file + ":" + std::to_string(r.where.line) + ":" + std::to_string(r.where.column) + ": " +
+            severityName(r.severity) + ": " + oneLine(r.message) + " [" + r.code + "]\n";
+  }
+  return text;
+}
+
+bool anyErrorIn(const std::vector<Report>& reports) {
+  return std::any_of(reports.begin(), reports.end(), [](const Report& r) { return r.severity == Severity::Error; });
+}
+
 int runCheck(const CheckOptions& options) {
   if (!options.model.empty() && options.pages.size() > 1) {
     return usageError("--model names one page's model; give one PAGE with it, or put each page's model beside it");
@@ -127,7 +142,8 @@ int runCheck(const CheckOptions& options) {
   std::vector<Report> reports;
   int exitCode = kExitOk;
   for (const std::string& page : options.pages) {
-    const int pageExit = checkOnePage(options, page, reports);
+    const int pageExit =
+        checkOnePage(page, pageModel(page, options.model), options.pageOptions, options.targets, reports);
     if (pageExit != kExitOk) exitCode = kExitUsage;
   }
 
@@ -144,20 +160,25 @@ int runCheck(const CheckOptions& options) {
     }
     text = jsonLine(array);
   } else {
-    for (const Report& r : reports) {
-      text += r.file + ":" + std::to_string(r.where.line) + ":" + std::to_string(r.where.column) + ": " +
-              severityName(r.severity) + ": " + oneLine(r.message) + " [" + r.code + "]\n";
-    }
+    text = reportLines(reports);
   }
   std::string error;
   if (!writeOutput("", text, error)) return usageError(error);
   if (exitCode != kExitOk) return exitCode;
-  const bool anyError =
-      std::any_of(reports.begin(), reports.end(), [](const Report& r) { return r.severity == Severity::Error; });
-  return anyError ? kExitFailureStatus : kExitOk;
+  return anyErrorIn(reports) ? kExitFailureStatus : kExitOk;
 }
 
 }  // namespace
+
+PageCheckOutcome checkPageFindings(const std::string& pagePath, const std::string& modelPath,
+                                   const PageOptions& pageOptions, CheckTargets targets) {
+  std::vector<Report> reports;
+  PageCheckOutcome outcome;
+  outcome.exitCode = checkOnePage(pagePath, modelPath, pageOptions, targets, reports);
+  outcome.anyError = anyErrorIn(reports);
+  outcome.findings = reportLines(reports);
+  return outcome;
+}
 
 Command addCheckCommand(CLI::App& app) {
   auto options = std::make_shared<CheckOptions>();

@@ -101,9 +101,9 @@ class StopSignals {
   sigset_t previous_;
 };
 
-// A message that is a note (an encoding guessed, a page written in UTF-8),
-// not a reason for a failure.
-bool isNote(std::string_view message) { return message.starts_with("note: "); }
+// A message that is a note (an encoding guessed, a page written in UTF-8) or
+// a warning (a page without a model), not a reason for a failure.
+bool isNote(std::string_view message) { return message.starts_with("note: ") || message.starts_with("warning: "); }
 
 class SiteRun {
  public:
