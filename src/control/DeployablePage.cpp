@@ -59,35 +59,112 @@ void writeBodyCodeAsServerBlocks(ScriptTarget target, HtmlDocument& tree) {
 }
 
 // Calls piece(begin, end) for pieces of some 32,000 characters of `text`,
-// each ending after an ASCII character (or at the text's end): encoding the
-// pieces one by one gives the bytes of the whole text (no surrogate pair is
-// cut, and a stateful encoding is back in ASCII at every cut), without a copy
-// of a generated text of megabytes.
+// each ending after an ASCII character other than CR (or at the text's end):
+// encoding the pieces one by one gives the bytes of the whole text (no
+// surrogate pair or CR LF is cut, and a stateful encoding is back in ASCII at
+// every cut), without a copy of a generated text of megabytes.
 template <class Piece>
 void forEachPiece(std::u16string_view text, Piece&& piece) {
   constexpr std::size_t kPieceLength = 32 * 1024;
   std::size_t begin = 0;
   while (begin < text.size()) {
     std::size_t end = std::min(text.size(), begin + kPieceLength);
-    while (end < text.size() && text[end - 1] >= 0x80) ++end;
+    while (end < text.size() && (text[end - 1] >= 0x80 || text[end - 1] == u'\r')) ++end;
     piece(begin, end);
     begin = end;
   }
 }
 
-// Writes `code` escaped for a block of `kind`, in `codec`'s encoding, a piece
-// at a time.
-void writeBlockCode(HtmlSink& out, TextCodec& codec, BlockKind kind, std::u16string_view code) {
+// The page's line ending: that of its first line, or CR LF (the generated
+// code's own) when it has a single line. The tree's texts are ASCII-compatible
+// in every encoding (UTF-16 is held as UTF-8), so the bytes tell.
+std::u16string_view lineEndingOf(std::string_view source) {
+  const std::size_t at = source.find_first_of("\r\n");
+  if (at == std::string_view::npos) return u"\r\n";
+  if (source[at] == '\n') return u"\n";
+  return at + 1 < source.size() && source[at + 1] == '\n' ? std::u16string_view(u"\r\n") : u"\r";
+}
+
+// Appends `text` with each of its line breaks (CR LF, LF or CR) written as `ending`.
+void appendWithLineEnding(std::u16string& out, std::u16string_view text, std::u16string_view ending) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\r' || text[i] == u'\n') {
+      if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      out += ending;
+    } else {
+      out += text[i];
+    }
+  }
+}
+
+// Writes `code` escaped for a block of `kind`, its line breaks as `ending`,
+// in `codec`'s encoding, a piece at a time. A CR LF is never cut: a piece ends
+// after an ASCII character other than CR.
+void writeBlockCode(HtmlSink& out, TextCodec& codec, BlockKind kind, std::u16string_view code,
+                    std::u16string_view ending) {
+  std::u16string escaped;
   std::u16string piece;
   forEachPiece(code, [&](std::size_t begin, std::size_t end) {
-    piece.clear();
+    escaped.clear();
     for (std::size_t i = begin; i < end; ++i) {
-      if (needsBackslashBefore(kind, code, i)) piece += u'\\';
-      piece += code[i];
+      if (needsBackslashBefore(kind, code, i)) escaped += u'\\';
+      escaped += code[i];
     }
+    piece.clear();
+    appendWithLineEnding(piece, escaped, ending);
     out.write(codec.encode(piece, Unmappable::JavaEscape));
   });
 }
+
+// Passes bytes on with every CR LF written as the page's line ending instead,
+// for the page's text after generation: the tags the generator rewrote carry
+// CR LF like the generated code. `cr` and `lf` are the two characters in the
+// page's encoding (one byte each, or two in UTF-16), `ending` the line ending.
+class LineEndingSink final : public HtmlSink {
+ public:
+  LineEndingSink(HtmlSink& out, std::string cr, std::string lf, std::string ending)
+      : out_(out), cr_(std::move(cr)), lf_(std::move(lf)), ending_(std::move(ending)) {}
+
+  void write(std::string_view bytes) override {
+    std::string joined;
+    std::string_view data = bytes;
+    if (!carry_.empty()) {
+      joined = carry_;
+      joined.append(bytes);
+      data = joined;
+    }
+    const std::size_t unit = cr_.size();
+    std::size_t run = 0;
+    std::size_t i = 0;
+    while (i + unit <= data.size()) {
+      if (data.compare(i, unit, cr_) == 0) {
+        if (i + 2 * unit > data.size()) break;  // whether LF follows is in the next bytes
+        if (data.compare(i + unit, unit, lf_) == 0) {
+          out_.write(data.substr(run, i - run));
+          out_.write(ending_);
+          i += 2 * unit;
+          run = i;
+          continue;
+        }
+      }
+      i += unit;
+    }
+    out_.write(data.substr(run, i - run));
+    carry_ = std::string(data.substr(i));
+  }
+  // Writes what is held back; call after the last write.
+  void finish() {
+    out_.write(carry_);
+    carry_.clear();
+  }
+
+ private:
+  HtmlSink& out_;
+  std::string cr_;
+  std::string lf_;
+  std::string ending_;
+  std::string carry_;  // a CR at the end of the last bytes, or part of a character
+};
 
 // The encoding the deployable page is written in: the page's, unless the JSP
 // compiler cannot read it.
@@ -114,8 +191,14 @@ void DeployablePage::write(HtmlSink& out) const {
   if (encoding_ != tree.encoding()) byteOrderMark = {};
   out.write(byteOrderMark);
 
-  // The directives and the generated code ahead of the page.
-  auto text = [&](std::u16string_view piece) { out.write(codec.encode(piece, Unmappable::JavaEscape)); };
+  // The directives and the generated code ahead of the page, all in the
+  // page's line ending.
+  const std::u16string_view ending = lineEndingOf(tree.source());
+  auto text = [&](std::u16string_view piece) {
+    std::u16string lines;
+    appendWithLineEnding(lines, piece, ending);
+    out.write(codec.encode(lines, Unmappable::JavaEscape));
+  };
   if (target_ == ScriptTarget::Jsp) {
     const std::u16string charset = widen(encodingInfo(encoding_).javaName);
     text(u"<%@ page pageEncoding=\"" + charset + u"\" contentType=\"text/html; charset=" + charset + u"\" %>\r\n");
@@ -123,23 +206,45 @@ void DeployablePage::write(HtmlSink& out) const {
     const std::u16string package = importPackage_.empty() ? std::u16string(kRuntimePackage) : importPackage_;
     text(u"<%@ page import=\"" + package + u".*\" %>\r\n");
     text(u"<%!\r\n");
-    writeBlockCode(out, codec, BlockKind::Jsp, declaration);
+    writeBlockCode(out, codec, BlockKind::Jsp, declaration, ending);
     text(u"\r\n%>\r\n<%\r\n");
-    writeBlockCode(out, codec, BlockKind::Jsp, script);
+    writeBlockCode(out, codec, BlockKind::Jsp, script, ending);
     text(u"\r\n%>\r\n");
   } else {
     text(u"<!--SERVERSCRIPT\r\n");
-    writeBlockCode(out, codec, BlockKind::ServerScript, script);
+    writeBlockCode(out, codec, BlockKind::ServerScript, script, ending);
     text(u"\r\n-->\r\n");
   }
 
   if (encoding_ == tree.encoding()) {
-    tree.write(out, false);
+    if (ending == u"\r\n") {
+      tree.write(out, false);
+    } else {
+      LineEndingSink lines(out, codec.encode(u"\r", Unmappable::CharacterReference),
+                           codec.encode(u"\n", Unmappable::CharacterReference),
+                           codec.encode(ending, Unmappable::CharacterReference));
+      tree.write(lines, false);
+      lines.finish();
+    }
   } else {
     std::string page;
     StringSink sink(page);
     tree.write(sink, false);
-    out.write(codec.encode(TextCodec(tree.encoding()).decode(page), Unmappable::CharacterReference));
+    std::u16string decoded = TextCodec(tree.encoding()).decode(page);
+    if (ending != u"\r\n") {
+      std::u16string converted;
+      converted.reserve(decoded.size());
+      for (std::size_t i = 0; i < decoded.size(); ++i) {
+        if (decoded[i] == u'\r' && i + 1 < decoded.size() && decoded[i + 1] == u'\n') {
+          converted += ending;
+          ++i;
+        } else {
+          converted += decoded[i];
+        }
+      }
+      decoded = std::move(converted);
+    }
+    out.write(codec.encode(decoded, Unmappable::CharacterReference));
   }
 }
 

@@ -6,6 +6,9 @@
 // running its statement. The page is written in its own encoding (its byte
 // order mark, if any, first); generated text that the encoding cannot hold is
 // written as \uXXXX escapes, which Java and JavaScript read as the character.
+// Every line of it ends as the page's first line does (CR LF, LF or CR; CR
+// LF for a page of one line): the generated code's line breaks and those of
+// the tags the generator rewrote are written so.
 //
 // JSP:   <%@ page pageEncoding="E" contentType="text/html; charset=E" %>
 //        with E the Java name of the page's encoding (a page in an encoding
