@@ -36,7 +36,8 @@
 // LockServer(1); DllCanUnloadNow answers 0 only when none remains, and only
 // then may the host dlclose the module (freeUnusedModules does this).
 //
-// The module exports nothing but the four entry points below.
+// The module exports nothing but the four entry points below and
+// VxBuildDeployablePage.
 #include "platform/ClassFactory.h"
 #include "platform/Dispatch.h"
 #include "platform/ModuleLoader.h"
@@ -74,5 +75,19 @@ vx::HRESULT DllGetClassObject(const vx::CLSID& clsid, const vx::IID& iid, void**
 
 // 0 when no object of the module and no lock on it remains, 1 otherwise.
 vx::HRESULT DllCanUnloadNow();
+
+// The deployable page of a page held as text: what `vxsp build` writes for
+// the page `html` with the object model text `modelText`, for `target` "jsp"
+// or "js" (server JavaScript), read and written as UTF-8. `pageName` is the
+// page's file name (null: "page.html"); the JSP page imports `importPackage`
+// (empty: vxserverpage.runtime). 0 and the page; 0x80070057 for a null `page`
+// or another target; the model reader's status when `modelText` does not
+// read; the generator's status when generation fails (0x80004003 for a page
+// without BODY). Look it up with dlsym in the module the registry names.
+typedef vx::HRESULT (*VxBuildDeployablePageFn)(const vx::BStr& html, const vx::BStr& modelText,
+                                               const vx::BStr& target, const vx::BStr& pageName,
+                                               const vx::BStr& importPackage, vx::BStr* page);
+vx::HRESULT VxBuildDeployablePage(const vx::BStr& html, const vx::BStr& modelText, const vx::BStr& target,
+                                  const vx::BStr& pageName, const vx::BStr& importPackage, vx::BStr* page);
 
 }  // extern "C"

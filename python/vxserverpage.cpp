@@ -341,6 +341,36 @@ DispatchProxy createDispatch(const std::u16string& progIdOrClsid) {
   return DispatchProxy(std::move(object), std::make_shared<std::mutex>());
 }
 
+// The deployable page of a page held as text, built by the module the
+// registry names for the server page control (its VxBuildDeployablePage).
+// The control made first holds the module loaded while the entry point runs.
+std::u16string buildPage(const std::u16string& html, const std::u16string& target, const std::u16string& model,
+                         const std::optional<std::u16string>& pageName, const std::u16string& importPackage) {
+  const std::string registry = registryPath();
+  HRESULT hr = S_OK;
+  BStr page;
+  std::string what = "building the page";
+  {
+    const py::gil_scoped_release withoutPythonLock;
+    ComPtr<IUnknown> holder;
+    void* entry = nullptr;
+    hr = createInstanceFromRegistry(vxsp::CLSID_VXServerPageCtrl, IUnknown::iid, holder.putVoid(), registry);
+    if (failed(hr)) {
+      what = "loading the module (registry " + registry + ")";
+    } else if (hr = moduleEntryPointFromRegistry(vxsp::CLSID_VXServerPageCtrl, "VxBuildDeployablePage", &entry,
+                                                 registry);
+               failed(hr)) {
+      what = "finding VxBuildDeployablePage in the module (registry " + registry + ")";
+    } else {
+      const auto build = reinterpret_cast<VxBuildDeployablePageFn>(entry);
+      hr = build(BStr(html), BStr(model), BStr(target), pageName ? BStr(*pageName) : BStr::null(),
+                 BStr(importPackage), &page);
+    }
+  }
+  if (failed(hr)) raiseStatus(hr, what);
+  return page.str();
+}
+
 }  // namespace
 
 PYBIND11_MODULE(vxserverpage, m) {
@@ -371,5 +401,10 @@ PYBIND11_MODULE(vxserverpage, m) {
 
   m.def("free_unused_modules", &freeUnusedModules,
         "Unloads the modules that hold no object and no lock; answers how many");
+  m.def("build_page", &buildPage, py::arg("html"), py::arg("target"), py::arg("model") = std::u16string(),
+        py::arg("page_name") = std::nullopt, py::arg("import_package") = std::u16string(),
+        "The deployable page that `vxsp build` writes for the page `html` with the object model text `model` "
+        "(a control's Write()), for target 'jsp' or 'js'; page_name is the page's file name (default "
+        "page.html), import_package the JSP page's runtime package");
   m.def("registry_path", &registryPath, "The registry file that Dispatch reads");
 }

@@ -1,49 +1,32 @@
-// vxsp build: generates a page's server code and writes one deployable page:
-// the generated texts in server blocks ahead of the page, and each body code
-// object of the page replaced by a server block running its statement. The
-// page is written in its own encoding (its byte order mark, if any, first);
-// generated text that the encoding cannot hold is written as \uXXXX escapes,
-// which Java and JavaScript read as the character.
-//
-// JSP:   <%@ page pageEncoding="E" contentType="text/html; charset=E" %>
-//        with E the Java name of the page's encoding (a page in an encoding
-//        that Java does not know is written in UTF-8 instead, with a note),
-//        <%@ page isELIgnored="true" %>, <%@ page import="PACKAGE.*" %> with
-//        the runtime's package (or the one --import names), the declaration
-//        text in <%! ... %>, the script text in <% ... %>, then the page.
-//        Inside the blocks "%>" is written "%\>", the JSP form of a "%>" that
-//        does not end the block.
-// Server JavaScript: the script text in <!--SERVERSCRIPT ... -->, then the
-//        page. Inside the block every ">" that follows "--" and any number of
-//        backslashes gets one backslash more ("-->" becomes "--\>", "--\>"
-//        becomes "--\\>"); the script server takes one away again. So no
-//        "-->" of the script can end the block, and the escape is reversible.
-//
-// Given a folder instead of a page, it builds every page of the folder as
-// above, on several threads (SiteBuild.h).
+// vxsp build: checks a page as `vxsp check` does, refuses it when a finding
+// is an error (unless --no-check), generates its server code and writes one
+// deployable page (control/DeployablePage.h) whole or not at all. Given a
+// folder instead of a page, it builds every page of the folder so, on several
+// threads (SiteBuild.h).
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <thread>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/CheckFindings.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
-#include "cli/DeployablePage.h"
 #include "cli/GeneratedPage.h"
 #include "cli/OutputFile.h"
+#include "cli/PageFile.h"
 #include "cli/ProgressBar.h"
 #include "cli/ProjectFile.h"
 #include "cli/SiteBuild.h"
 #include "cli/SiteOutputFolder.h"
-#include "host/HtmlDocument.h"
-#include "host/TextCodec.h"
+#include "control/DeployablePage.h"
 
 namespace vx::cli {
 namespace {
@@ -60,6 +43,7 @@ struct BuildOptions {
   bool targetGiven = false;
   std::vector<std::string> exclude;  // site: --exclude patterns
   bool watch = false;                // site: build again what changes
+  bool noCheck = false;              // build pages that the check finds errors in
 };
 
 // The options that change what a page's output holds, as one text: a site's
@@ -68,58 +52,38 @@ struct BuildOptions {
 std::string outputOptionsKey(const BuildOptions& options) {
   return std::string(options.target == ScriptTarget::Jsp ? "jsp" : "js") + "\n" + options.importPackage + "\n" +
          options.pageOptions.encodingLabel + "\n" +
-         (options.pageOptions.codePage ? std::to_string(*options.pageOptions.codePage) : std::string("-"));
+         (options.pageOptions.codePage ? std::to_string(*options.pageOptions.codePage) : std::string("-")) + "\n" +
+         (options.noCheck ? "no-check" : "check");
 }
 
-// The Java package of the runtime library (runtime/), which the JSP page imports unless --import names another.
-constexpr std::u16string_view kRuntimePackage = u"vxserverpage.runtime";
-
-// Marks the OBJECT elements that hold generated body code; VXTEXT holds the statement.
-constexpr std::string_view kBodyCodeMarker = "VXFOURGLWEBGENERATED";
-constexpr std::string_view kBodyCodeStatement = "VXTEXT";
-
-// Where a block's code needs a backslash: before a '>' that would end the
-// block, "%>" in a JSP block, "-->" in a server JavaScript comment (also with
-// backslashes between the "--" and the '>'). Both rules look at ASCII
-// characters only, so they apply alike to UTF-16 text and to the bytes of any
-// encoding the tree holds texts in.
-enum class BlockKind { Jsp, ServerScript };
-
-template <class Char>
-bool needsBackslashBefore(BlockKind kind, std::basic_string_view<Char> code, std::size_t i) {
-  if (code[i] != Char('>')) return false;
-  if (kind == BlockKind::Jsp) return i > 0 && code[i - 1] == Char('%');
-  std::size_t start = i;  // start of the backslashes right before the '>'
-  while (start > 0 && code[start - 1] == Char('\\')) --start;
-  return start >= 2 && code[start - 1] == Char('-') && code[start - 2] == Char('-');
-}
-
-template <class Char>
-std::basic_string<Char> escapeBlock(BlockKind kind, std::basic_string_view<Char> code) {
-  std::basic_string<Char> out;
-  out.reserve(code.size());
-  for (std::size_t i = 0; i < code.size(); ++i) {
-    if (needsBackslashBefore(kind, code, i)) out += Char('\\');
-    out += code[i];
+// The check before the build. Answers kExitOk when the page may be built;
+// otherwise, with the findings reported, kExitFailureStatus for a page with
+// errors and kExitUsage for one that cannot be read. The findings of a single
+// page go to standard error as `vxsp check` prints them; a site's page, whose
+// messages go into the summary, reports its errors only, each as the reason
+// it failed.
+int checkBeforeBuild(const BuildOptions& options, const SitePage& job, bool site) {
+  CheckTargets targets;
+  targets.jsp = options.target == ScriptTarget::Jsp;
+  targets.javaScript = options.target == ScriptTarget::JavaScript;
+  const PageCheckOutcome outcome = checkPageFindings(job.source, job.model, options.pageOptions, targets);
+  if (outcome.exitCode != kExitOk) return outcome.exitCode;
+  if (!site) {
+    std::cerr << outcome.findings << std::flush;
+  } else if (outcome.anyError) {
+    std::string_view lines = outcome.findings;
+    while (!lines.empty()) {
+      const std::size_t end = lines.find('\n');
+      const std::string_view line = lines.substr(0, end);
+      if (line.find(": error: ") != std::string_view::npos) reportError(line);
+      lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
+    }
   }
-  return out;
-}
-
-std::string serverBlock(ScriptTarget target, std::string_view code) {
-  if (target == ScriptTarget::Jsp) return "<% " + escapeBlock(BlockKind::Jsp, code) + " %>";
-  return "<!--SERVERSCRIPT " + escapeBlock(BlockKind::ServerScript, code) + " -->";
-}
-
-// Replaces each body code object by a server block of its statement. The
-// object stays in the tree, hidden, so nothing else moves.
-void writeBodyCodeAsServerBlocks(ScriptTarget target, HtmlDocument& tree) {
-  for (HtmlNode object : tree.findElementsWithAttribute(kBodyCodeMarker)) {
-    const std::string statement(object.attribute(kBodyCodeStatement).value_or(std::string_view()));
-    HtmlNode block = tree.createText(serverBlock(target, statement));
-    block.setKind(target == ScriptTarget::Jsp ? NodeKind::ServerBlock : NodeKind::Comment);
-    object.parent().insertChild(object, block);
-    object.setKind(NodeKind::Hidden);
+  if (!outcome.anyError) return kExitOk;
+  if (!site) {
+    reportError(quotedPath(job.source) + " was not built: the check found errors (--no-check builds it anyway)");
   }
+  return kExitFailureStatus;
 }
 
 bool isJavaPackageName(std::string_view name) {
@@ -145,78 +109,6 @@ std::string defaultOutput(const BuildOptions& options) {
   return std::filesystem::path(options.page).stem().string() + outputExtension(options.target);
 }
 
-// Writes `code` escaped for a block of `kind`, in `codec`'s encoding, a piece
-// at a time.
-void writeBlockCode(HtmlSink& out, TextCodec& codec, BlockKind kind, std::u16string_view code) {
-  std::u16string piece;
-  forEachTextPiece(code, [&](std::size_t begin, std::size_t end) {
-    piece.clear();
-    for (std::size_t i = begin; i < end; ++i) {
-      if (needsBackslashBefore(kind, code, i)) piece += u'\\';
-      piece += code[i];
-    }
-    out.write(codec.encode(piece, Unmappable::JavaEscape));
-  });
-}
-
-// The text ahead of the page: directives and the generated code.
-void writePrefix(HtmlSink& out, TextCodec& codec, ScriptTarget target, const std::string& importPackage,
-                 const GeneratedPage& generated, std::string_view javaCharset) {
-  auto text = [&](std::u16string_view piece) { out.write(codec.encode(piece, Unmappable::JavaEscape)); };
-  if (target == ScriptTarget::Jsp) {
-    const std::u16string charset = toUtf16(javaCharset);
-    text(u"<%@ page pageEncoding=\"" + charset + u"\" contentType=\"text/html; charset=" + charset + u"\" %>\r\n");
-    text(u"<%@ page isELIgnored=\"true\" %>\r\n");
-    const std::u16string package = importPackage.empty() ? std::u16string(kRuntimePackage) : toUtf16(importPackage);
-    text(u"<%@ page import=\"" + package + u".*\" %>\r\n");
-    text(u"<%!\r\n");
-    writeBlockCode(out, codec, BlockKind::Jsp, generated.declaration);
-    text(u"\r\n%>\r\n<%\r\n");
-    writeBlockCode(out, codec, BlockKind::Jsp, generated.script);
-    text(u"\r\n%>\r\n");
-  } else {
-    text(u"<!--SERVERSCRIPT\r\n");
-    writeBlockCode(out, codec, BlockKind::ServerScript, generated.script);
-    text(u"\r\n-->\r\n");
-  }
-}
-
-}  // namespace
-
-TextEncoding writeDeployablePage(ScriptTarget target, const std::string& importPackage, GeneratedPage& generated,
-                                 HtmlSink& out) {
-  HtmlDocument& tree = generated.page.document->tree;
-  writeBodyCodeAsServerBlocks(target, tree);
-
-  // The page's encoding, unless the JSP compiler cannot read it.
-  TextEncoding encoding = generated.encoding.encoding;
-  std::string_view javaCharset = encodingInfo(encoding).javaName;
-  if (target == ScriptTarget::Jsp && javaCharset.empty()) {
-    encoding = TextEncoding::Utf8;
-    javaCharset = encodingInfo(encoding).javaName;
-  }
-  TextCodec codec(encoding);
-  // A byte order mark can only stand first. The JSP compiler finds a UTF-16
-  // page's directives only behind one, so such a page always gets one.
-  std::string_view byteOrderMark = tree.byteOrderMark();
-  if (encoding == TextEncoding::Utf16Le) byteOrderMark = "\xFF\xFE";
-  if (encoding == TextEncoding::Utf16Be) byteOrderMark = "\xFE\xFF";
-  if (encoding != tree.encoding()) byteOrderMark = {};
-  out.write(byteOrderMark);
-  writePrefix(out, codec, target, importPackage, generated, javaCharset);
-  if (encoding == tree.encoding()) {
-    tree.write(out, false);
-  } else {
-    std::string page;
-    StringSink sink(page);
-    tree.write(sink, false);
-    out.write(codec.encode(TextCodec(tree.encoding()).decode(page), Unmappable::CharacterReference));
-  }
-  return encoding;
-}
-
-namespace {
-
 // Generates `job.source` and writes its deployable page to `job.output`,
 // whole or not at all (nothing when `stopping` turns true before the page is
 // complete). A page of a site (`site` given) has its output's folder made
@@ -224,14 +116,19 @@ namespace {
 int buildPage(const BuildOptions& options, const SitePage& job, const SitePageWork* site) {
   const std::string& output = job.output;
   std::string error;
-  GeneratedPage generated;
+  if (site && job.model.empty()) warnNoModel(job.source);
+  if (!options.noCheck) {
+    if (const int exitCode = checkBeforeBuild(options, job, site != nullptr); exitCode != kExitOk) return exitCode;
+  }
+  LoadedPage loaded;
   const GenerationRequest request{options.target, job.source, options.pageOptions, job.model, std::nullopt};
-  if (const int exitCode = generatePage(request, false, generated); exitCode != kExitOk) return exitCode;
-  if (failed(generated.status)) return reportGenerationFailure(request, generated);
+  if (const int exitCode = loadPageWithModel(request, false, loaded); exitCode != kExitOk) return exitCode;
+  const DeployablePage page = buildDeployablePage(loaded.page, *loaded.control, options.target,
+                                                  DeployablePageOptions{toUtf16(options.importPackage)});
+  if (failed(page.status)) return reportGenerationFailure(request, page.status, page.errorText);
 
-  const TextEncoding pageEncoding = generated.encoding.encoding;
-  if (options.target == ScriptTarget::Jsp && encodingInfo(pageEncoding).javaName.empty()) {
-    reportError("note: Java has no charset for " + std::string(encodingName(pageEncoding)) + "; " +
+  if (page.writtenInUtf8Instead()) {
+    reportError("note: Java has no charset for " + std::string(encodingName(loaded.encoding.encoding)) + "; " +
                 quotedPath(output) + " is written in UTF-8");
   }
   // A site's page is written only inside its output folder: a symbolic link
@@ -242,7 +139,7 @@ int buildPage(const BuildOptions& options, const SitePage& job, const SitePageWo
   if (!out.open(output, error, site ? OutputFile::Links::Replace : OutputFile::Links::Follow)) {
     return usageError(error);
   }
-  writeDeployablePage(options.target, options.importPackage, generated, out);
+  page.write(out);
   if (site && site->stopping.load()) return kExitFailureStatus;  // the output, never committed, goes
   const bool committed = site ? out.commitInto(site->batch, site->tag, error) : out.commit(error);
   if (!committed) return usageError(error);
@@ -347,10 +244,11 @@ int runBuild(BuildOptions options) {
   if (site) return runSiteBuild(options, runStart);
 
   const std::string output = options.output.empty() ? defaultOutput(options) : options.output;
+  const std::string model = pageModel(options.page, options.model);
   std::string error;
-  if (!checkNotAnInput(output, {options.page, options.model}, error)) return usageError(error);
+  if (!checkNotAnInput(output, {options.page, model}, error)) return usageError(error);
   if (!namesStandardOutput(output)) removeWhatAKilledRunLeft(output, runStart);
-  return buildPage(options, SitePage{options.page, options.model, output, {}, {}}, nullptr);
+  return buildPage(options, SitePage{options.page, model, output, {}, {}}, nullptr);
 }
 
 }  // namespace
@@ -368,7 +266,9 @@ Command addBuildCommand(CLI::App& app) {
         options->targetGiven = true;
       },
       "Script target: jsp, or js for server JavaScript (required; for a site folder its vxsp.toml may give it)");
-  command->add_option("--model", options->model, "Object model text of the page, UTF-8 (default: an empty model)");
+  command->add_option("--model", options->model,
+                      "Object model text of the page, UTF-8 (default: the .vxmodel file beside the page; with "
+                      "neither, an empty model and a warning)");
   addEncodingOption(*command, options->pageOptions);
   addCodePageOption(*command, options->pageOptions.codePage);
   command->add_option("--import", options->importPackage,
@@ -387,6 +287,8 @@ Command addBuildCommand(CLI::App& app) {
   command->add_flag("--watch", options->watch,
                     "Site folder: after the build, keep watching the site and build again what changes, a line "
                     "for each page written; Ctrl-C stops");
+  command->add_flag("--no-check", options->noCheck,
+                    "Build pages in which the check (vxsp check) finds errors; by default such a page is refused");
   command->add_option("PAGE", options->page, "HTML page, in any encoding a browser reads, or a site folder")
       ->required();
   command->footer(

@@ -14,6 +14,7 @@
 
 #include "check/CheckSupport.h"
 #include "check/PageCheck.h"
+#include "cli/CheckFindings.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/Diagnostic.h"
@@ -54,18 +55,19 @@ void locateInPage(std::string_view source, TextEncoding encoding, std::size_t of
   report.sourceLine = lineAround(codec.decode(source.substr(lineStart, lineEnd - lineStart)), 0);
 }
 
-// Checks one page; its findings are appended. Answers kExitUsage when the page
-// or its model cannot be read, kExitOk otherwise.
-int checkOnePage(const CheckOptions& options, const std::string& pagePath, std::vector<Diagnostic>& reports) {
+// Checks one page with the model at `modelPath` (empty: an empty model); its
+// findings are appended. Answers kExitUsage when the page or its model cannot
+// be read, kExitOk otherwise.
+int checkOnePage(const std::string& pagePath, const std::string& modelPath, const PageOptions& pageOptions,
+                 CheckTargets targets, std::vector<Diagnostic>& reports) {
   PageFile file;
-  if (const int exitCode = loadPageFile(pagePath, options.pageOptions, file); exitCode != kExitOk) return exitCode;
-  const std::string modelPath = options.model.empty() ? modelBeside(pagePath) : options.model;
+  if (const int exitCode = loadPageFile(pagePath, pageOptions, file); exitCode != kExitOk) return exitCode;
   std::u16string modelText;
   std::string error;
   if (!modelPath.empty() && !readModelFile(modelPath, modelText, error)) return usageError(error);
 
   ComPtr<CVXServerPageCtrl> control;
-  if (const int exitCode = createPageControl(options.pageOptions.codePage, file.encoding.encoding, control);
+  if (const int exitCode = createPageControl(pageOptions.codePage, file.encoding.encoding, control);
       exitCode != kExitOk) {
     return exitCode;
   }
@@ -77,8 +79,7 @@ int checkOnePage(const CheckOptions& options, const std::string& pagePath, std::
   const std::u16string pageName = toUtf16(std::filesystem::path(pagePath).filename().string());
   const TextEncoding encoding = file.tree.textEncoding();
   PageServices page = makePageServices(std::move(file.tree), pageName);
-  const PageCheckInput input{page, *control, trace, modelStatus, control->lastReadPosition(), pageName,
-                             options.targets};
+  const PageCheckInput input{page, *control, trace, modelStatus, control->lastReadPosition(), pageName, targets};
   std::vector<Finding> findings = checkPage(input);
 
   // The model's own error first: findings on the page may follow from it.
@@ -134,6 +135,18 @@ bool pagesToCheck(const std::vector<std::string>& arguments, std::vector<std::st
   return complete;
 }
 
+// The findings as check prints them: each with its source line and caret.
+std::string reportLines(const std::vector<Diagnostic>& reports, bool color) {
+  std::string text;
+  for (const Diagnostic& r : reports) text += formatDiagnostic(r, color);
+  return text;
+}
+
+bool anyErrorIn(const std::vector<Diagnostic>& reports) {
+  return std::any_of(reports.begin(), reports.end(),
+                     [](const Diagnostic& r) { return r.severity == Severity::Error; });
+}
+
 int runCheck(const CheckOptions& options) {
   std::error_code ec;
   if (!options.model.empty() && (options.pages.size() > 1 || std::filesystem::is_directory(options.pages[0], ec))) {
@@ -148,7 +161,8 @@ int runCheck(const CheckOptions& options) {
     // message is said on standard error as well.
     std::optional<MessageCapture> capture;
     if (options.json) capture.emplace();
-    const int pageExit = checkOnePage(options, page, reports);
+    const int pageExit =
+        checkOnePage(page, pageModel(page, options.model), options.pageOptions, options.targets, reports);
     if (pageExit != kExitOk) exitCode = kExitUsage;
     if (!capture) continue;
     const std::vector<std::string> messages = capture->messages();
@@ -174,18 +188,25 @@ int runCheck(const CheckOptions& options) {
     }
     text = jsonLine(array);
   } else {
-    const bool color = colorOnStandardOutput(options.color);
-    for (const Diagnostic& r : reports) text += formatDiagnostic(r, color);
+    text = reportLines(reports, colorOnStandardOutput(options.color));
   }
   std::string error;
   if (!writeOutput("", text, error)) return usageError(error);
   if (exitCode != kExitOk) return exitCode;
-  const bool anyError =
-      std::any_of(reports.begin(), reports.end(), [](const Diagnostic& r) { return r.severity == Severity::Error; });
-  return anyError ? kExitFailureStatus : kExitOk;
+  return anyErrorIn(reports) ? kExitFailureStatus : kExitOk;
 }
 
 }  // namespace
+
+PageCheckOutcome checkPageFindings(const std::string& pagePath, const std::string& modelPath,
+                                   const PageOptions& pageOptions, CheckTargets targets) {
+  std::vector<Diagnostic> reports;
+  PageCheckOutcome outcome;
+  outcome.exitCode = checkOnePage(pagePath, modelPath, pageOptions, targets, reports);
+  outcome.anyError = anyErrorIn(reports);
+  outcome.findings = reportLines(reports, false);
+  return outcome;
+}
 
 Command addCheckCommand(CLI::App& app) {
   auto options = std::make_shared<CheckOptions>();

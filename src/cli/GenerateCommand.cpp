@@ -1,7 +1,9 @@
 // vxsp generate: runs the control's JSP or server JavaScript generator over a
 // page and its object model and hands out the generated texts and the page as
-// the generator left it.
+// the generator left it. What the check (vxsp check) finds in the page goes
+// to standard error beside it; it does not change what is written.
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,10 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/CheckFindings.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/GeneratedPage.h"
 #include "cli/OutputFile.h"
+#include "cli/PageFile.h"
 #include "host/TextCodec.h"
 
 namespace vx::cli {
@@ -80,8 +84,16 @@ int runGenerate(const GenerateOptions& options) {
     reportError("--page-name applies to --target jsp only");
     return kExitUsage;
   }
+  const std::string model = pageModel(options.page, options.model);
+  CheckTargets targets;
+  targets.jsp = options.target == ScriptTarget::Jsp;
+  targets.javaScript = options.target == ScriptTarget::JavaScript;
+  const PageCheckOutcome checked = checkPageFindings(options.page, model, options.pageOptions, targets);
+  if (checked.exitCode != kExitOk) return checked.exitCode;
+  std::cerr << checked.findings << std::flush;
+
   GeneratedPage generated;
-  const GenerationRequest request{options.target, options.page, options.pageOptions, options.model, options.pageName};
+  const GenerationRequest request{options.target, options.page, options.pageOptions, model, options.pageName};
   if (const int exitCode = generatePage(request, options.json, generated); exitCode != kExitOk) return exitCode;
 
   if (options.json) {
@@ -100,7 +112,7 @@ int runGenerate(const GenerateOptions& options) {
   } else if (succeeded(generated.status)) {
     if (const int exitCode = writeFiles(options, generated); exitCode != kExitOk) return exitCode;
   }
-  if (failed(generated.status)) return reportGenerationFailure(request, generated);
+  if (failed(generated.status)) return reportGenerationFailure(request, generated.status, generated.errorText);
   return kExitOk;
 }
 
@@ -114,7 +126,9 @@ Command addGenerateCommand(CLI::App& app) {
       *command, [options](ScriptTarget target) { options->target = target; },
       "Script target: jsp, or js for server JavaScript")
       ->required();
-  command->add_option("--model", options->model, "Object model text of the page, UTF-8 (default: an empty model)");
+  command->add_option("--model", options->model,
+                      "Object model text of the page, UTF-8 (default: the .vxmodel file beside the page; with "
+                      "neither, an empty model and a warning)");
   addEncodingOption(*command, options->pageOptions);
   addCodePageOption(*command, options->pageOptions.codePage);
   command->add_option("--page-name", options->pageName,

@@ -54,7 +54,7 @@ int createPageControl(std::optional<unsigned> codePage, TextEncoding pageEncodin
   return kExitOk;
 }
 
-int generatePage(const GenerationRequest& request, bool json, GeneratedPage& result) {
+int loadPageWithModel(const GenerationRequest& request, bool json, LoadedPage& result) {
   PageFile page;
   if (const int exitCode = loadPageFile(request.pagePath, request.pageOptions, page); exitCode != kExitOk) {
     return exitCode;
@@ -83,16 +83,26 @@ int generatePage(const GenerationRequest& request, bool json, GeneratedPage& res
   result.encoding = page.encoding;
   result.page = makePageServices(std::move(page.tree),
                                  argumentText(std::filesystem::path(request.pagePath).filename().string()));
+  result.control = std::move(control);
+  return kExitOk;
+}
+
+int generatePage(const GenerationRequest& request, bool json, GeneratedPage& result) {
+  LoadedPage loaded;
+  if (const int exitCode = loadPageWithModel(request, json, loaded); exitCode != kExitOk) return exitCode;
+  result.encoding = loaded.encoding;
+  result.page = std::move(loaded.page);
 
   BStr declaration;
   BStr script;
   setErrorInfo(nullptr);
   if (request.target == ScriptTarget::Jsp) {
     const BStr pageName = request.pageName ? BStr(argumentText(*request.pageName)) : BStr::null();
-    result.status = control->GenerateJSP(result.page.treeExpert.get(), result.page.tagList.get(), pageName,
-                                         &declaration, &script);
+    result.status = loaded.control->GenerateJSP(result.page.treeExpert.get(), result.page.tagList.get(), pageName,
+                                                &declaration, &script);
   } else {
-    result.status = control->GenerateJavaScript(result.page.treeExpert.get(), result.page.tagList.get(), &script);
+    result.status =
+        loaded.control->GenerateJavaScript(result.page.treeExpert.get(), result.page.tagList.get(), &script);
   }
   if (ComPtr<IErrorInfo> info; failed(result.status) && getErrorInfo(&info) == S_OK) {
     BStr description;
@@ -103,14 +113,14 @@ int generatePage(const GenerationRequest& request, bool json, GeneratedPage& res
   return kExitOk;
 }
 
-int reportGenerationFailure(const GenerationRequest& request, const GeneratedPage& generated) {
-  if (generated.errorText == kPageWithoutBodyText) {
+int reportGenerationFailure(const GenerationRequest& request, HRESULT status, std::u16string_view errorText) {
+  if (errorText == kPageWithoutBodyText) {
     reportError(quotedPath(request.pagePath) + " has no BODY element; generation needs one");
-  } else if (generated.status == E_OUTOFMEMORY) {
+  } else if (status == E_OUTOFMEMORY) {
     reportError("generating " + quotedPath(request.pagePath) + " failed: out of memory");
   } else {
     // Nothing the page or the model holds leads here: a fault of the control, named by its status.
-    reportError("generating " + quotedPath(request.pagePath) + " failed with status " + formatStatus(generated.status));
+    reportError("generating " + quotedPath(request.pagePath) + " failed with status " + formatStatus(status));
   }
   return kExitFailureStatus;
 }

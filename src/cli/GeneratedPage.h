@@ -4,19 +4,17 @@
 // the editor does when it saves a page.
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/PageFile.h"
 #include "host/EncodingSniffer.h"
+#include "control/ServerPageCtrl.h"
 #include "host/PageServices.h"
 #include "model/ScriptTarget.h"
 #include "platform/Status.h"
-
-namespace vx {
-class CVXServerPageCtrl;
-}
 
 namespace vx::cli {
 
@@ -32,6 +30,20 @@ struct GenerationRequest {
   std::string modelPath;                // empty: an empty object model
   std::optional<std::string> pageName;  // JSP only; none: the page's file name
 };
+
+// A page read with its object model, ready for one of the control's generators.
+struct LoadedPage {
+  SniffedEncoding encoding;            // the page's encoding and how it was found
+  PageServices page;                   // the page tree and the services over it
+  ComPtr<CVXServerPageCtrl> control;  // holding the page's object model
+};
+
+// Reads the page and the model into a new control. Answers kExitOk;
+// kExitUsage when a file cannot be read; kExitFailureStatus when the model
+// text does not read. Each failure is reported on standard error, and a model
+// that does not read also prints, with `json`, the status and position as a
+// JSON object on standard output.
+int loadPageWithModel(const GenerationRequest& request, bool json, LoadedPage& result);
 
 struct GeneratedPage {
   HRESULT status = S_OK;     // what the generator answered
@@ -57,7 +69,8 @@ int createPageControl(std::optional<unsigned> codePage, TextEncoding pageEncodin
 int generatePage(const GenerationRequest& request, bool json, GeneratedPage& result);
 
 // Reports a failure status of the generator on standard error and answers
-// kExitFailureStatus. A page without a BODY element is named as such.
-int reportGenerationFailure(const GenerationRequest& request, const GeneratedPage& generated);
+// kExitFailureStatus. A page without a BODY element (the generator's error
+// information says so) is named as such.
+int reportGenerationFailure(const GenerationRequest& request, HRESULT status, std::u16string_view errorText);
 
 }  // namespace vx::cli

@@ -221,6 +221,21 @@ std::string modelBeside(const std::string& path) {
   return std::filesystem::is_regular_file(model, ec) ? model : std::string();
 }
 
+std::string pageModel(const std::string& path, const std::string& modelOption) {
+  if (!modelOption.empty()) return modelOption;
+  std::string model = modelBeside(path);
+  if (model.empty()) warnNoModel(path);
+  return model;
+}
+
+void warnNoModel(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return;
+  reportError("warning: " + quotedPath(path) + " has no object model (no --model, and no " +
+              quotedPath(std::filesystem::path(modelPathFor(path)).filename().string()) +
+              " beside it); it is read with an empty model");
+}
+
 void applyCodePage(std::optional<unsigned> codePage, std::optional<TextEncoding> pageEncoding) {
   unsigned active = CodePage::kDefault;
   if (codePage) {

@@ -56,6 +56,15 @@ std::string modelPathFor(const std::string& path);
 // when it is there; empty otherwise.
 std::string modelBeside(const std::string& path);
 
+// The object model text of the page at `path`, by the rule every command
+// follows: `modelOption` (--model) when given, else the model beside the page
+// (modelBeside). A page with neither gets an empty model (the answer is
+// empty), and a warning on standard error says so (warnNoModel).
+std::string pageModel(const std::string& path, const std::string& modelOption);
+// The warning for a page without a model; nothing when the page itself is
+// not there, which its reading reports.
+void warnNoModel(const std::string& path);
+
 // Sets the system code page behind the double-byte lead-byte test of the
 // object model text: --code-page when given, else the page encoding's (932,
 // 936, 949 or 950), else none.

@@ -118,9 +118,9 @@ struct PageResult {
   std::vector<std::string> removals;  // what became of a failed page's earlier output
 };
 
-// A message that is a note (an encoding guessed, a page written in UTF-8),
-// not a reason for a failure.
-bool isNote(std::string_view message) { return message.starts_with("note: "); }
+// A message that is a note (an encoding guessed, a page written in UTF-8) or
+// a warning (a page without a model), not a reason for a failure.
+bool isNote(std::string_view message) { return message.starts_with("note: ") || message.starts_with("warning: "); }
 
 // How a round reports: a build prints the counts; a watch's later rounds name
 // each page they write instead.

@@ -3,28 +3,14 @@
 #include <map>
 #include <string>
 
+#include "controls/BodyCode.h"
 #include "controls/TagRewriter.h"
 #include "hostapi/HostDocument.h"
 #include "platform/ErrorInfo.h"
 
 namespace vx {
 
-// The body code objects: statements the served page runs at the start and end
-// of BODY and after the document, per target.
-struct BodyCodeTexts {
-  std::u16string_view prologue;
-  std::u16string_view epilogue;
-  std::u16string_view endOfPage;
-  std::u16string_view server;  // the VXSERVER attribute
-};
-
 namespace {
-
-constexpr BodyCodeTexts kJsBodyCode{u"vxPage.GenerateBodyPrologue();", u"vxPage.GenerateBodyEpilogue();",
-                                    u"vxPage.EndOfPage();", u"ZEPHYN"};
-constexpr BodyCodeTexts kJspBodyCode{u"vxPage.generateBodyPrologue(out);", u"vxPage.generateBodyEpilogue(out);",
-                                     u"vxPage.endOfPage();", u"ASP"};
-constexpr std::u16string_view kBodyCodeClassId = u"clsid:A5A5DF1A-0000-4AC1-871B-39154D8B785D";
 
 // Queries a page service handed in by the editor. A null pointer or one that
 // does not offer the interface leaves `service` null (using it later fails
@@ -165,7 +151,7 @@ std::size_t CFormControlList::expectedTextLength() const noexcept {
 }
 
 HRESULT CFormControlList::insertBodyCode(TagRewritingSteps steps) noexcept {
-  const BodyCodeTexts& texts = context_.target == ScriptTarget::Jsp ? kJspBodyCode : kJsBodyCode;
+  const BodyCodeTexts& texts = bodyCodeTexts(context_.target);
   try {
     IHTMLTreeExpert& tree = required(context_.treeExpert);
 
@@ -208,11 +194,11 @@ ComPtr<IHTMLNode> CFormControlList::makeBodyCodeObject(std::u16string_view state
   ComPtr<IHTMLElement> element = createHostElement();
   element->SetKind(kElementKindTag);
   element->SetTagDefinition(object.get());
-  element->SetAttribute(BStr(u"VXTEXT"), BStr(statement));
+  element->SetAttribute(BStr(kBodyCodeStatement), BStr(statement));
   element->SetAttribute(BStr(u"CLASSID"), BStr(kBodyCodeClassId));
   element->SetAttribute(BStr(u"VXMODE"), BStr(u"RAW"));
   element->SetAttribute(BStr(u"VXSERVER"), BStr(server));
-  element->SetAttribute(BStr(u"VXFOURGLWEBGENERATED"), BStr());
+  element->SetAttribute(BStr(kBodyCodeMarker), BStr());
   ComPtr<IHTMLNode> node = createHostNode();
   node->SetElement(element.get());
   return node;

@@ -117,6 +117,28 @@ HRESULT createInstanceFromRegistry(const CLSID& clsid, const IID& iid, void** ou
   }
 }
 
+HRESULT moduleEntryPointFromRegistry(const CLSID& clsid, const char* name, void** entry,
+                                     const std::string& registry) noexcept {
+  if (!entry || !name) return E_POINTER;
+  *entry = nullptr;
+  try {
+    RegistryKeys keys;
+    if (const HRESULT hr = readRegistry(registry, &keys); failed(hr)) return hr;
+    const std::optional<std::string> path = keys.value("CLSID\\" + clsid.toString() + "\\InprocServer32");
+    if (!path || path->empty()) return REGDB_E_CLASSNOTREG;
+    ModuleEntryPoints points;
+    if (const HRESULT hr = loadModule(*path, &points); failed(hr)) return hr;
+    LoadedModules& loaded = loadedModules();
+    std::lock_guard<std::mutex> hold(loaded.mutex);
+    for (const LoadedModule& m : loaded.modules) {
+      if (m.path == *path) *entry = ::dlsym(m.handle, name);
+    }
+    return *entry ? S_OK : CO_E_ERRORINDLL;
+  } catch (...) {
+    return statusOfCurrentException();
+  }
+}
+
 HRESULT createInstanceByProgId(std::u16string_view progIdOrClsid, const IID& iid, void** out,
                                const std::string& registry) noexcept {
   if (!out) return E_POINTER;

@@ -55,6 +55,15 @@ HRESULT createByProgId(std::u16string_view progIdOrClsid, ComPtr<I>* out,
   return createInstanceByProgId(progIdOrClsid, I::iid, out->putVoid(), registry);
 }
 
+// An entry point besides the four (`name`, looked up with dlsym) of the
+// module registered for `clsid`, which is loaded as createInstanceFromRegistry
+// loads it. REGDB_E_CLASSNOTREG when the class has no module in the
+// registry, the statuses of loadModule, CO_E_ERRORINDLL when the module has
+// no such entry point. The address stays valid while the module is loaded:
+// hold an object of it while calling.
+HRESULT moduleEntryPointFromRegistry(const CLSID& clsid, const char* name, void** entry,
+                                     const std::string& registry = registryPath()) noexcept;
+
 // Unloads every module loaded here whose DllCanUnloadNow answers 0 (no object
 // and no lock of it remains). Answers how many were unloaded.
 std::size_t freeUnusedModules() noexcept;

@@ -1,8 +1,7 @@
 #include "studio/GeneratedCode.h"
 
 #include "cli/CliSupport.h"
-#include "cli/DeployablePage.h"
-#include "cli/GeneratedPage.h"
+#include "control/DeployablePage.h"
 #include "host/TextCodec.h"
 #include "studio/ModelForm.h"
 
@@ -22,34 +21,21 @@ std::size_t byteOrderMarkLength(std::string_view bytes, TextEncoding encoding) {
 GeneratedCode generateDeployablePage(ScriptTarget target, HtmlDocument tree, std::u16string pageFileName,
                                      std::u16string_view modelText) {
   GeneratedCode code;
-  cli::GeneratedPage generated;
-  generated.encoding.encoding = tree.encoding();
+  const TextEncoding pageEncoding = tree.encoding();
   const bool hasBody = static_cast<bool>(tree.findElement("BODY"));
   ModelRead read;
-  ComPtr<CVXServerPageCtrl> control = controlWithModel(tree.encoding(), modelText, nullptr, read);
+  ComPtr<CVXServerPageCtrl> control = controlWithModel(pageEncoding, modelText, nullptr, read);
   if (!control) throw std::runtime_error("no server page control could be made");
-  generated.page = makePageServices(std::move(tree), std::move(pageFileName));
-  BStr declaration;
-  BStr script;
-  if (target == ScriptTarget::Jsp) {
-    generated.status = control->GenerateJSP(generated.page.treeExpert.get(), generated.page.tagList.get(),
-                                            BStr::null(), &declaration, &script);
-  } else {
-    generated.status =
-        control->GenerateJavaScript(generated.page.treeExpert.get(), generated.page.tagList.get(), &script);
-  }
-  if (failed(generated.status)) {
+  const PageServices services = makePageServices(std::move(tree), std::move(pageFileName));
+  const DeployablePage page = buildDeployablePage(services, *control, target, DeployablePageOptions{});
+  if (failed(page.status)) {
     code.problem = !hasBody ? "the page has no BODY element; generation needs one"
-                            : "generation failed with status " + cli::formatStatus(generated.status);
+                            : "generation failed with status " + cli::formatStatus(page.status);
     return code;
   }
-  generated.declaration = declaration.release();
-  generated.script = script.release();
-  std::string bytes;
-  StringSink sink(bytes);
-  const TextEncoding encoding = cli::writeDeployablePage(target, std::string(), generated, sink);
-  const std::string_view page = std::string_view(bytes).substr(byteOrderMarkLength(bytes, encoding));
-  code.text = cli::toUtf8(TextCodec(encoding).decode(page));
+  const std::string bytes = page.bytes();
+  const std::string_view text = std::string_view(bytes).substr(byteOrderMarkLength(bytes, page.encoding()));
+  code.text = cli::toUtf8(TextCodec(page.encoding()).decode(text));
   code.generated = true;
   return code;
 }

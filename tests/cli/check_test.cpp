@@ -61,7 +61,12 @@ TEST(Check, FindingsOnFixtures) {
     args.push_back(row.page);
     const RunResult r = runVxsp(args, kCheckData);
     EXPECT_EQ(r.exitCode, row.exitCode) << r.err;
-    EXPECT_EQ(r.err, "");
+    // A page without a model beside it is checked with an empty one, and says so.
+    const std::string stem = fs::path(row.page).stem().string();
+    EXPECT_EQ(r.err, fs::exists(kCheckData / (stem + ".vxmodel"))
+                         ? ""
+                         : "vxsp: warning: '" + std::string(row.page) + "' has no object model (no --model, and no '" +
+                               stem + ".vxmodel' beside it); it is read with an empty model\n");
     const std::string suffix = row.options.empty() ? "" : "-" + row.options.back();
     const fs::path expected = kCheckData / (fs::path(row.page).stem().string() + suffix + ".expected");
     EXPECT_TRUE(vx::testing::sameText(ascii(readFile(expected)), ascii(r.out)));

@@ -90,8 +90,12 @@ TEST(CliEncodings, BuildWritesTheJspPageInThePagesEncodingAndDeclaresIt) {
       bytes.erase(0, 2);
     }
     const std::string text = vx::utf8FromUtf16(vx::TextCodec(encoding).decode(bytes));
+    // The directives' lines end as the page's lines do.
+    const std::string source = readFile(pagePath(page.file));
+    const std::size_t lineEnd = source.find_first_of("\r\n");
+    const std::string ending = lineEnd != std::string::npos && source[lineEnd] == '\n' ? "\n" : "\r\n";
     EXPECT_TRUE(text.starts_with("<%@ page pageEncoding=\"" + page.javaCharset + "\" contentType=\"text/html; charset=" +
-                                 page.javaCharset + "\" %>\r\n"))
+                                 page.javaCharset + "\" %>" + ending))
         << text.substr(0, 120);
     EXPECT_NE(text.find("var greeting = \"" + page.phrase + "\""), std::string::npos);
     EXPECT_NE(text.find("<h1>"), std::string::npos);

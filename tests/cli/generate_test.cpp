@@ -1,5 +1,6 @@
 // Runs vxsp generate, build and controls on small pages (tests/data/cli/generate)
 // and on the fixture pages (tests/data/pages), as a script calling them would.
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,13 @@ std::string between(const std::string& text, std::string_view open, std::string_
   const std::size_t end = text.find(close, start + open.size());
   if (end == std::string::npos) return {};
   return text.substr(start + open.size(), end - start - open.size());
+}
+
+// The text with each CR LF written as LF: generated code as a page whose
+// lines end in LF holds it.
+std::string lf(std::string text) {
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+  return text;
 }
 
 // Undoes the JSP quoting of "%>" inside a scripting block.
@@ -286,11 +294,12 @@ TEST(CliBuild, GeneratedTextCannotEndItsServerBlockEarly) {
   const fs::path jspPage = scratch.path() / "escapes.jsp";
   ASSERT_EQ(runVxsp({"build", "--target", "jsp", "-o", jspPage.string(), page}).exitCode, 0);
   const std::string builtJsp = readFile(jspPage);
-  const std::string declaration = between(builtJsp, "<%!\r\n", "\r\n%>\r\n");
+  // The page's lines end in LF, and so do the generated code's in the built page.
+  const std::string declaration = between(builtJsp, "<%!\n", "\n%>\n");
   EXPECT_EQ(declaration.find("%>"), std::string::npos);
-  EXPECT_TRUE(sameBytes(jsp.at("declaration").get<std::string>(), unquoteJsp(declaration)));
-  EXPECT_TRUE(sameBytes(jsp.at("script").get<std::string>(),
-                        unquoteJsp(between(builtJsp, "\r\n%>\r\n<%\r\n", "\r\n%>\r\n"))));
+  EXPECT_TRUE(sameBytes(lf(jsp.at("declaration").get<std::string>()), unquoteJsp(declaration)));
+  EXPECT_TRUE(sameBytes(lf(jsp.at("script").get<std::string>()),
+                        unquoteJsp(between(builtJsp, "\n%>\n<%\n", "\n%>\n"))));
 
   const RunResult jsText = runVxsp({"generate", "--target", "js", "--json", page});
   ASSERT_EQ(jsText.exitCode, 0) << jsText.err;
@@ -299,13 +308,13 @@ TEST(CliBuild, GeneratedTextCannotEndItsServerBlockEarly) {
   const fs::path jsPage = scratch.path() / "escapes.zhtml";
   ASSERT_EQ(runVxsp({"build", "--target", "js", "-o", jsPage.string(), page}).exitCode, 0);
   const std::string builtJs = readFile(jsPage);
-  ASSERT_TRUE(builtJs.starts_with("<!--SERVERSCRIPT\r\n"));
+  ASSERT_TRUE(builtJs.starts_with("<!--SERVERSCRIPT\n"));
   // The first "-->" of the page closes the script block right after the script.
   const std::size_t blockEnd = builtJs.find("-->");
   ASSERT_NE(blockEnd, std::string::npos);
-  const std::string block = builtJs.substr(18, blockEnd - 18);
-  ASSERT_TRUE(block.ends_with("\r\n"));
-  EXPECT_TRUE(sameBytes(script, unescapeServerScript(block.substr(0, block.size() - 2))));
+  const std::string block = builtJs.substr(17, blockEnd - 17);
+  ASSERT_TRUE(block.ends_with("\n"));
+  EXPECT_TRUE(sameBytes(lf(script), unescapeServerScript(block.substr(0, block.size() - 1))));
 }
 
 // Generated code of megabytes is escaped, encoded and written a piece at a
@@ -340,18 +349,171 @@ TEST(CliBuild, LargeGeneratedCodeIsWrittenWholeInTheStatefulPageEncoding) {
     if (target == "jsp") {
       const std::string declaration = readFile(texts / "declaration.java.txt");
       ASSERT_GT(declaration.size(), 500'000u);
-      const std::string quoted = between(text, "<%!\r\n", "\r\n%>\r\n");
+      const std::string quoted = between(text, "<%!\n", "\n%>\n");
       EXPECT_EQ(quoted.find("%>"), std::string::npos);
-      EXPECT_TRUE(sameBytes(declaration, unquoteJsp(quoted)));
+      EXPECT_TRUE(sameBytes(lf(declaration), unquoteJsp(quoted)));
     } else {
       const std::string script = readFile(texts / "script.js");
       ASSERT_GT(script.size(), 500'000u);
-      ASSERT_TRUE(text.starts_with("<!--SERVERSCRIPT\r\n"));
-      const std::string block = text.substr(18, text.find("-->") - 18);
-      ASSERT_TRUE(block.ends_with("\r\n"));
-      EXPECT_TRUE(sameBytes(script, unescapeServerScript(block.substr(0, block.size() - 2))));
+      ASSERT_TRUE(text.starts_with("<!--SERVERSCRIPT\n"));
+      const std::string block = text.substr(17, text.find("-->") - 17);
+      ASSERT_TRUE(block.ends_with("\n"));
+      EXPECT_TRUE(sameBytes(lf(script), unescapeServerScript(block.substr(0, block.size() - 1))));
     }
   }
+}
+
+// The deployable page ends every line as the page does: an LF page has no
+// CR at all (the generated code and the rewritten tags come with CR LF), a
+// CR LF page has no bare LF, in every encoding; generate keeps the CR LF.
+TEST(CliBuild, DeployablePageKeepsThePageLineEnding) {
+  const std::string lines = "<html>\n<body>\n<form>\n<input type=button name=go VXSERVERSCRIPTABLE "
+                            "ServerAction=\"x = 1;\nlog('%>');\">\n</form>\n</body>\n</html>\n";
+  const struct {
+    const char* name;
+    vx::TextEncoding encoding;
+    bool crlf;
+  } pages[] = {
+      {"lf.html", vx::TextEncoding::Utf8, false},
+      {"crlf.html", vx::TextEncoding::Utf8, true},
+      {"lf16.html", vx::TextEncoding::Utf16Le, false},
+  };
+  ScratchDir scratch;
+  for (const auto& p : pages) {
+    std::string text = lines;
+    if (p.crlf) {
+      for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.insert(at, "\r");
+    }
+    vx::TextCodec codec(p.encoding);
+    std::string bytes = codec.encode(vx::utf16FromUtf8(text), vx::Unmappable::CharacterReference);
+    if (p.encoding == vx::TextEncoding::Utf16Le) bytes.insert(0, "\xFF\xFE");
+    const fs::path page = scratch.path() / p.name;
+    std::ofstream(page, std::ios::binary) << bytes;
+    for (const std::string target : {"jsp", "js"}) {
+      SCOPED_TRACE(std::string(p.name) + " " + target);
+      const fs::path out = scratch.path() / "out";
+      const RunResult r = runVxsp({"build", "--target", target, "-o", out.string(), page.string()});
+      ASSERT_EQ(r.exitCode, 0) << r.err;
+      std::string built = readFile(out);
+      if (p.encoding == vx::TextEncoding::Utf16Le) built = vx::utf8FromUtf16(codec.decode(built.substr(2)));
+      ASSERT_NE(built.find("ButtonPress"), std::string::npos) << "the button's tag was rewritten";
+      std::size_t bare = 0;
+      std::size_t crlf = 0;
+      for (std::size_t i = 0; i < built.size(); ++i) {
+        if (built[i] == '\n') ++(i > 0 && built[i - 1] == '\r' ? crlf : bare);
+      }
+      EXPECT_EQ(p.crlf ? bare : crlf, 0u) << built;
+      EXPECT_EQ(std::count(built.begin(), built.end(), '\r'), static_cast<std::ptrdiff_t>(crlf));
+      EXPECT_GT(p.crlf ? crlf : bare, 40u);
+
+      const fs::path texts = scratch.path() / ("texts-" + target);
+      ASSERT_EQ(runVxsp({"generate", "--target", target, "-o", texts.string(), page.string()}).exitCode, 0);
+      const std::string script = readFile(texts / (target == "jsp" ? "script.java.txt" : "script.js"));
+      EXPECT_NE(script.find("\r\n"), std::string::npos);
+      EXPECT_EQ(lf(script).find('\r'), std::string::npos) << "every line of the texts ends in CR LF";
+    }
+  }
+}
+
+// One rule for the model of every command: --model, else the .vxmodel beside
+// the page; a page with neither is read with an empty model, and says so.
+TEST(CliModelRule, BuildAndGenerateTakeTheModelBesideThePage) {
+  ScratchDir scratch;
+  const fs::path page = scratch.path() / "shop.html";
+  fs::copy_file(generateData("shop.html"), page);
+  fs::copy_file(generateData("shop.vxmodel"), scratch.path() / "shop.vxmodel");
+  const std::string warning = "vxsp: warning: '" + page.string() +
+                              "' has no object model (no --model, and no 'shop.vxmodel' beside it); it is read "
+                              "with an empty model\n";
+  for (const auto& [target, golden] : {std::pair{"jsp", "shop.built.jsp"}, std::pair{"js", "shop.built.zhtml"}}) {
+    SCOPED_TRACE(target);
+    const fs::path out = scratch.path() / "out";
+    const RunResult built = runVxsp({"build", "--target", target, "-o", out.string(), page.string()});
+    ASSERT_EQ(built.exitCode, 0) << built.err;
+    EXPECT_TRUE(sameBytes(readFile(generateData(golden)), readFile(out)));
+    EXPECT_EQ(built.err.find("warning: '"), std::string::npos) << built.err;
+
+    const RunResult beside = runVxsp({"generate", "--target", target, "--json", page.string()});
+    const RunResult named =
+        runVxsp({"generate", "--target", target, "--json", "--model", generateData("shop.vxmodel"), page.string()});
+    ASSERT_EQ(beside.exitCode, 0) << beside.err;
+    EXPECT_EQ(beside.out, named.out);
+  }
+
+  fs::remove(scratch.path() / "shop.vxmodel");
+  const std::vector<std::vector<std::string>> commands = {
+      {"build", "--target", "jsp", "-o", (scratch.path() / "empty.jsp").string(), page.string()},
+      {"generate", "--target", "js", "-o", (scratch.path() / "empty.generated").string(), page.string()},
+      {"check", page.string()},
+  };
+  for (const auto& args : commands) {
+    SCOPED_TRACE(args.front());
+    const RunResult r = runVxsp(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;  // the command goes on, with an empty model
+    EXPECT_TRUE(r.err.starts_with(warning)) << r.err;
+  }
+  EXPECT_TRUE(fs::exists(scratch.path() / "empty.jsp"));
+  EXPECT_TRUE(fs::exists(scratch.path() / "empty.generated" / "script.js"));
+}
+
+// build checks the page first: a page with errors is refused with the
+// findings that `vxsp check` prints, --no-check builds it anyway; generate
+// writes what the control generates and shows the findings beside it.
+TEST(CliBuild, RefusesAPageTheCheckFindsErrorsIn) {
+  const std::string page = std::string(VX_TEST_DATA_DIR) + "/check/bindings.html";  // its model is beside it
+  const RunResult checked = runVxsp({"check", "--target", "jsp", page});
+  ASSERT_EQ(checked.exitCode, 1) << checked.err;
+  ASSERT_NE(checked.out.find(": error: "), std::string::npos);
+
+  ScratchDir scratch;
+  const fs::path out = scratch.path() / "bindings.jsp";
+  const RunResult refused = runVxsp({"build", "--target", "jsp", "-o", out.string(), page});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, checked.out + "vxsp: '" + page +
+                             "' was not built: the check found errors (--no-check builds it anyway)\n");
+  EXPECT_EQ(filesIn(scratch.path()), 0u);
+
+  const RunResult forced = runVxsp({"build", "--target", "jsp", "--no-check", "-o", out.string(), page});
+  EXPECT_EQ(forced.exitCode, 0) << forced.err;
+  EXPECT_EQ(forced.err, "");
+  EXPECT_TRUE(fs::exists(out));
+
+  const RunResult generated = runVxsp({"generate", "--target", "jsp", "--json", page});
+  EXPECT_EQ(generated.exitCode, 0);
+  EXPECT_EQ(generated.err, checked.out);
+  EXPECT_EQ(nlohmann::json::parse(generated.out).at("status"), "0x00000000");
+}
+
+// A site build reports the pages the check refuses in its summary, each with
+// its errors, and writes the rest.
+TEST(CliBuild, SiteBuildReportsRefusedPagesAndWritesTheRest) {
+  ScratchDir scratch;
+  const fs::path site = scratch.path() / "site";
+  fs::create_directories(site);
+  fs::copy_file(generateData("shop.html"), site / "shop.html");
+  fs::copy_file(generateData("shop.vxmodel"), site / "shop.vxmodel");
+  const fs::path checkData = fs::path(VX_TEST_DATA_DIR) / "check";
+  fs::copy_file(checkData / "bindings.html", site / "bindings.html");
+  fs::copy_file(checkData / "bindings.vxmodel", site / "bindings.vxmodel");
+  const std::string bad = (site / "bindings.html").string();
+  const RunResult checked = runVxsp({"check", "--target", "js", bad});
+  ASSERT_EQ(checked.exitCode, 1) << checked.err;
+  const std::string firstError = checked.out.substr(0, checked.out.find('\n'));
+  ASSERT_NE(firstError.find(": error: "), std::string::npos) << checked.out;
+
+  const fs::path out = scratch.path() / "out";
+  const RunResult r = runVxsp({"build", "--target", "js", "--quiet", "-o", out.string(), site.string()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("vxsp: failed '" + bad + "': " + firstError + "\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("built 1 of 2 pages (1 failed)"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(out / "shop.zhtml"));
+  EXPECT_FALSE(fs::exists(out / "bindings.zhtml"));
+
+  const RunResult forced =
+      runVxsp({"build", "--target", "js", "--quiet", "--no-check", "-o", out.string(), site.string()});
+  EXPECT_EQ(forced.exitCode, 0) << forced.err;
+  EXPECT_TRUE(fs::exists(out / "bindings.zhtml"));
 }
 
 TEST(CliControls, ListsControlsInGenerationOrder) {

@@ -276,9 +276,11 @@ TEST(CliOutput, GenerationNamesAMissingBody) {
     SCOPED_TRACE(text);
     const fs::path page = scratch.path() / "page.html";
     writeFile(page, text);
+    // build's check refuses such a page before generation; past it, the generator's failure says the same.
     for (const char* command : {"generate", "build"}) {
-      const RunResult r =
-          runVxsp({command, "--target", "jsp", "-o", (scratch.path() / "out").string(), page.string()});
+      std::vector<std::string> args = {command, "--target", "jsp", "-o", (scratch.path() / "out").string(), page.string()};
+      if (std::string(command) == "build") args.insert(args.begin() + 1, "--no-check");
+      const RunResult r = runVxsp(args);
       EXPECT_EQ(r.exitCode, 1);
       EXPECT_NE(r.err.find("'" + page.string() + "' has no BODY element; generation needs one"), std::string::npos)
           << r.err;

@@ -118,9 +118,12 @@ TEST(SiteBuild, BuildsEveryPageAndNamesEachFailure) {
     SCOPED_TRACE(page);
     EXPECT_NE(r.err.find("vxsp: failed '" + (root / page).string() + "': "), std::string::npos) << r.err;
   }
-  // Each failure says why, as the single-page form would.
+  // Each failure says why, as the single-page form would: a model that does
+  // not read is an error of the check, which refuses the page.
   EXPECT_NE(r.err.find("has no BODY element"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("bad-model.vxmodel:2:5: the model does not read: expected"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("bad-model.vxmodel:2:5: error: the object model text does not read here: expected"),
+            std::string::npos)
+      << r.err;
   EXPECT_NE(r.err.find("odd number of bytes"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("would both be written to '" + (out / "twice/same.jsp").string() + "'"), std::string::npos)
       << r.err;

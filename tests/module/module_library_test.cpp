@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -59,7 +60,7 @@ class ModuleLibrary {
 
 std::string realModulePath() { return std::filesystem::canonical(kModulePath).string(); }
 
-TEST(ModuleLibrary, ExportsOnlyItsFourEntryPoints) {
+TEST(ModuleLibrary, ExportsOnlyItsEntryPoints) {
   const std::string command = "nm -D --defined-only '" + kModulePath + "'";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
   ASSERT_TRUE(pipe);
@@ -73,7 +74,45 @@ TEST(ModuleLibrary, ExportsOnlyItsFourEntryPoints) {
     if (last != std::string::npos) exported.insert(text.substr(last + 1));
   }
   EXPECT_EQ(exported,
-            (std::set<std::string>{"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer"}));
+            (std::set<std::string>{"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer",
+                                   "VxBuildDeployablePage"}));
+}
+
+std::u16string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(bytes.empty()) << path;
+  return std::u16string(bytes.begin(), bytes.end());  // the fixtures are ASCII
+}
+
+// A host that holds the page as text gets from the module the page that
+// `vxsp build` writes; what it cannot build is a status, not a page.
+TEST(ModuleLibrary, BuildsTheDeployablePageOfAPageHeldAsText) {
+  ModuleLibrary module;
+  ASSERT_TRUE(module.loaded());
+  void* handle = ::dlopen(kModulePath.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+  ASSERT_NE(handle, nullptr);
+  const auto build = reinterpret_cast<VxBuildDeployablePageFn>(::dlsym(handle, "VxBuildDeployablePage"));
+  ::dlclose(handle);
+  ASSERT_NE(build, nullptr);
+
+  const std::string data = std::string(VX_TEST_DATA_DIR) + "/cli/generate/";
+  const BStr html(fileText(data + "shop.html"));
+  const BStr model(fileText(data + "shop.vxmodel"));
+  for (const auto& [target, golden] : {std::pair{u"jsp", "shop.built.jsp"}, std::pair{u"js", "shop.built.zhtml"}}) {
+    BStr page;
+    ASSERT_EQ(build(html, model, BStr(target), BStr(u"shop.html"), BStr(), &page), S_OK);
+    EXPECT_EQ(page.str(), fileText(data + golden)) << golden;
+  }
+
+  BStr page(u"left over");
+  EXPECT_EQ(build(html, model, BStr(u"asp"), BStr::null(), BStr(), &page), E_INVALIDARG);
+  EXPECT_TRUE(page.isNull());
+  EXPECT_EQ(build(html, model, BStr(u"js"), BStr::null(), BStr(), nullptr), E_INVALIDARG);
+  EXPECT_TRUE(failed(build(html, BStr(u"var('x'"), BStr(u"js"), BStr::null(), BStr(), &page)));
+  EXPECT_EQ(build(BStr(u"<p>no body</p>"), BStr(), BStr(u"jsp"), BStr::null(), BStr(), &page), E_POINTER);
+  EXPECT_TRUE(page.isNull());
+  EXPECT_EQ(module.canUnloadNow(), S_OK);  // nothing of the builds is left
 }
 
 TEST(ModuleLibrary, HostRegistersCreatesByProgIdDrivesByNameAndUnregisters) {

@@ -1,12 +1,15 @@
 """The Python client drives the module by ProgID and by name, as an editor's
 automation script does."""
 import gc
+import os
 import threading
 import time
 
 import pytest
 import vxserverpage
 from vxserverpage import Dispatch, Error
+
+from conftest import vxsp
 
 CONTROL = "VXSERVERPAGE.VXServerPageCtrl.10"
 LINKS = "VXSERVERPAGE.VXLinkArgCollection.10"
@@ -189,3 +192,26 @@ def test_threads_sharing_objects_take_turns(registry):
     assert len({variables.item(i).name for i in range(900)}) == 900
     del control, variables
     assert unload_all() == 1
+
+
+def test_build_page_answers_the_page_vxsp_build_writes(registry, tmp_path):
+    data = os.path.join(os.environ["VX_SOURCE_DIR"], "tests", "data", "cli", "generate")
+    page, model_file = os.path.join(data, "shop.html"), os.path.join(data, "shop.vxmodel")
+    with open(page, encoding="utf-8", newline="") as f:
+        html = f.read()
+    control = Dispatch(CONTROL)
+    with open(model_file, encoding="utf-8", newline="") as f:
+        control.Read(f.read())
+    for target, extension in (("jsp", ".jsp"), ("js", ".zhtml")):
+        out = tmp_path / ("shop" + extension)
+        built = vxsp("build", "--target", target, "--model", model_file, "-o", str(out), page)
+        assert built.returncode == 0, built.stderr
+        answer = vxserverpage.build_page(html, target, model=control.Write(), page_name="shop.html")
+        assert answer == out.read_bytes().decode("utf-8")
+
+    with pytest.raises(Error) as unknown_target:
+        vxserverpage.build_page(html, "asp")
+    assert unknown_target.value.status == 0x80070057
+    with pytest.raises(Error) as no_body:
+        vxserverpage.build_page("<p>no body</p>", "jsp")
+    assert no_body.value.status == 0x80004003
