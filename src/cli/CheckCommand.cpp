@@ -21,6 +21,8 @@
 #include "cli/GeneratedPage.h"
 #include "cli/OutputFile.h"
 #include "cli/PageFile.h"
+#include "cli/ProjectFile.h"
+#include "cli/SiteExclusions.h"
 #include "cli/SiteBuild.h"
 #include "control/ServerPageCtrl.h"
 #include "host/TextCodec.h"
@@ -112,7 +114,7 @@ int checkOnePage(const std::string& pagePath, const std::string& modelPath, cons
 }
 
 // The pages to check: each PAGE as it is, each folder's pages as a site
-// build finds them. False with the message reported when a folder cannot be read.
+// build finds them (without those its .vxspignore and vxsp.toml leave out). False with the message reported when a folder cannot be read.
 bool pagesToCheck(const std::vector<std::string>& arguments, std::vector<std::string>& pages) {
   bool complete = true;
   for (const std::string& argument : arguments) {
@@ -121,9 +123,21 @@ bool pagesToCheck(const std::vector<std::string>& arguments, std::vector<std::st
       pages.push_back(argument);
       continue;
     }
+    // The pages a site build of the folder would build: what its .vxspignore
+    // and its vxsp.toml leave out is left out here too.
     SiteContents site;
     std::string error;
-    if (!findSitePages(argument, "", ".jsp", site, error)) {
+    SiteExclusions exclusions;
+    ProjectFile project;
+    if (!exclusions.addFile((std::filesystem::path(argument) / std::string(SiteExclusions::kFileName)).string(),
+                            error) ||
+        !ProjectFile::read(argument, project, error)) {
+      reportError(error);
+      complete = false;
+      continue;
+    }
+    for (const ProjectValue& pattern : project.exclude) exclusions.add(pattern.text);
+    if (!findSitePages(argument, "", ".jsp", site, error, exclusions)) {
       reportError(error);
       complete = false;
       continue;

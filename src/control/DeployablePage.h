@@ -31,7 +31,7 @@
 #include "host/PageDocument.h"
 #include "host/PageServices.h"
 #include "host/TextEncoding.h"
-#include "model/GenerationSections.h"
+#include "model/ScriptTarget.h"
 
 namespace vx {
 
