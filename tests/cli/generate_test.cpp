@@ -192,8 +192,9 @@ TEST(CliGenerate, ModelThatDoesNotReadStopsWithStatusAndPosition) {
     const RunResult r =
         runVxsp({command, "--target", "jsp", "--model", model, generateData("shop.html")}, scratch.path());
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("malformed.vxmodel:2:5: the model does not read: expected a record"), std::string::npos)
-        << r.err;
+    // generate says it as the model reader does, build as its check does: both with the place and what was expected.
+    EXPECT_NE(r.err.find("malformed.vxmodel:2:5: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("expected a record: a keyword such as var and its '('"), std::string::npos) << r.err;
     EXPECT_EQ(filesIn(scratch.path()), 0u);
   }
   const RunResult json =
@@ -506,7 +507,7 @@ TEST(CliBuild, SiteBuildReportsRefusedPagesAndWritesTheRest) {
   const RunResult r = runVxsp({"build", "--target", "js", "--quiet", "-o", out.string(), site.string()});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("vxsp: failed '" + bad + "': " + firstError + "\n"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("built 1 of 2 pages (1 failed)"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("1 page written, 0 unchanged, 1 failed"), std::string::npos) << r.err;
   EXPECT_TRUE(fs::exists(out / "shop.zhtml"));
   EXPECT_FALSE(fs::exists(out / "bindings.zhtml"));
 
