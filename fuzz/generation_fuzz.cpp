@@ -17,6 +17,7 @@
 #include "host/PageServices.h"
 #include "host/Utf16Text.h"
 #include "module/ModuleClasses.h"
+#include "platform/ErrorInfo.h"
 
 namespace {
 
@@ -75,6 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!(generate(html, model, sessionFlag, jsp) == first)) __builtin_trap();
   }
+  // A failed generation leaves its error information in the thread's slot, as
+  // a host expects; it is not a leak, so the slot is emptied before counting.
+  vx::setErrorInfo(nullptr);
   if (vx::LiveObjects::count() != objects) __builtin_trap();
   return 0;
 }
