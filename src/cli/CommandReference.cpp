@@ -199,9 +199,9 @@ std::string bashCompletion(const ToolReference& tool) {
 }
 
 std::string zshCompletion(const ToolReference& tool) {
-  // In an _arguments spec the description stands in brackets and the
+  // In an _arguments option description the text stands in brackets and the
   // message after a colon: both lose what would end them.
-  const auto specText = [](std::string_view text) {
+  const auto bracketedText = [](std::string_view text) {
     std::string out;
     for (const char c : shortDescription(text)) {
       if (c == '\'') {
@@ -237,23 +237,23 @@ std::string zshCompletion(const ToolReference& tool) {
     out += "    " + command.name + ")\n"
            "      _arguments -s";
     for (const OptionReference& option : command.options) {
-      std::string spec;
+      std::string optionLine;
       if (option.names.size() > 1) {
-        spec = "(" + joined(option.names, " ") + ")'{" + joined(option.names, ",") + "}'";
+        optionLine = "(" + joined(option.names, " ") + ")'{" + joined(option.names, ",") + "}'";
       } else {
-        spec = option.names.front();
+        optionLine = option.names.front();
       }
-      spec += "[" + specText(option.description) + "]";
+      optionLine += "[" + bracketedText(option.description) + "]";
       if (!option.valueName.empty()) {
-        spec += ":" + specText(option.valueName) + ":" +
+        optionLine += ":" + bracketedText(option.valueName) + ":" +
                 (option.choices.empty() ? std::string("_files") : "(" + joined(option.choices, " ") + ")");
       }
-      out += " \\\n        '" + spec + "'";
+      out += " \\\n        '" + optionLine + "'";
     }
     for (const ArgumentReference& argument : command.arguments) {
       const std::string action =
           argument.choices.empty() ? std::string("_files") : "(" + joined(argument.choices, " ") + ")";
-      out += " \\\n        '" + std::string(argument.repeated ? "*" : "") + ":" + specText(argument.name) + ":" +
+      out += " \\\n        '" + std::string(argument.repeated ? "*" : "") + ":" + bracketedText(argument.name) + ":" +
              action + "'";
     }
     out += "\n      ;;\n";

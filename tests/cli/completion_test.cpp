@@ -115,12 +115,12 @@ TEST(CliCompletion, ZshScriptNamesEverySubcommandAndOption) {
     ASSERT_NE(entry, std::string::npos);
     ASSERT_NE(branch, std::string::npos);
     const std::size_t end = script.out.find(";;", branch);
-    const std::string specs = script.out.substr(branch, end - branch);
+    const std::string optionLines = script.out.substr(branch, end - branch);
     for (const std::string& option : options) {
       // "--json[" alone, or "{-o,--output}" for an option of two names.
-      const bool named = specs.find("'" + option + "[") != std::string::npos ||
-                         specs.find("{" + option + ",") != std::string::npos ||
-                         specs.find("," + option + "}") != std::string::npos;
+      const bool named = optionLines.find("'" + option + "[") != std::string::npos ||
+                         optionLines.find("{" + option + ",") != std::string::npos ||
+                         optionLines.find("," + option + "}") != std::string::npos;
       EXPECT_TRUE(named) << option;
     }
   }
