@@ -1,7 +1,8 @@
 #include "controls/TagRewriter.h"
 
+#include "controls/ScriptStringLiteral.h"
 #include "hostapi/HostDocument.h"
-#include "platform/TextBuilder.h"
+#include "platform/TextCompare.h"
 
 namespace vx {
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "controls/ScriptStringLiteral.h"
 #include "hostapi/HostDocument.h"
 #include "links/LinkArgCode.h"
 #include "platform/TextCompare.h"

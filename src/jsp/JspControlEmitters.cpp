@@ -10,6 +10,7 @@
 // are, except where a comment says that a value is escaped.
 #include "jsp/JspControlEmitter.h"
 
+#include "controls/ScriptStringLiteral.h"
 #include "hostapi/HostDocument.h"
 #include "hostapi/MarkupEscaping.h"
 #include "links/LinkArgCode.h"
