@@ -79,7 +79,7 @@ class CVXServerPageCtrl final
   // The model, for the page generators and the command-line tool.
   CPageVarCollection& pageVariables() const noexcept { return *variables_; }
   CPageParamCollection& pageParameters() const noexcept { return *parameters_; }
-  CPageTarnObjCollection& componentObjects() const noexcept { return *tarnObjects_; }
+  CPageTarnObjCollection& componentObjects() const noexcept { return *componentObjects_; }
   CServerEventsCollection& serverEvents() const noexcept { return *events_; }
   // Sets `type` to the stored type of the page variable named `name`; leaves
   // it unchanged when the page has no such variable.
@@ -120,7 +120,7 @@ class CVXServerPageCtrl final
   NameRegistry registry_;
   ComPtr<CPageVarCollection> variables_;
   ComPtr<CPageParamCollection> parameters_;
-  ComPtr<CPageTarnObjCollection> tarnObjects_;
+  ComPtr<CPageTarnObjCollection> componentObjects_;
   ComPtr<CServerEventsCollection> events_;
   std::size_t lastReadPosition_ = 0;
   std::u16string_view lastReadExpected_;

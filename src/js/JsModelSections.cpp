@@ -130,7 +130,7 @@ void writeJsVariableCreation(TextBuilder& out, const CPageVar& variable) {
 
 // Joined from pieces.
 void writeJsComponentCreation(TextBuilder& out, const CPageTarnObj& object) {
-  const TarnObjectFields& f = object.fields();
+  const ComponentObjectFields& f = object.fields();
   out.format(u"\tthis.tarnObjects.%s = new VXTarnObjectClass(\"%s\"", object.name(), object.name());
   if (f.lifeTime == lifetime::kPage) {
     out.append(u", LIFETIME_PAGE");

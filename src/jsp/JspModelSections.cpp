@@ -163,7 +163,7 @@ void writeJspVariableCreation(TextBuilder& out, const CPageVar& variable, int in
 }
 
 void writeJspComponentClass(TextBuilder& out, const CPageTarnObj& object) {
-  const TarnObjectFields& f = object.fields();
+  const ComponentObjectFields& f = object.fields();
   const std::u16string& name = object.name();
   out.format(u"class %sClass extends VXTarnObjectClass {\r\n", name);
   out.append(u"\tVXServerPageJSPClass vxPage;\r\n");
