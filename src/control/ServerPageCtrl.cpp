@@ -267,10 +267,6 @@ HRESULT CVXServerPageCtrl::IsEmpty() noexcept {
   });
 }
 
-void CVXServerPageCtrl::variableType(std::u16string_view name, std::u16string& type) const {
-  variables_->typeOf(name, type);
-}
-
 std::span<const DispMember> CVXServerPageCtrl::dispatchTable(IVXServerPage*) noexcept {
   using I = IVXServerPage;
   static constexpr std::array table = {

@@ -52,8 +52,9 @@ TEST(JsVariableSections, InitialValueIsQuotedUnlessALiteral) {
     ComPtr<CPageVarCollection> vars = make<CPageVarCollection>();
     ASSERT_EQ(vars->add(u"v", row.value, u"page", u"", u"NONE", row.type), S_OK);
     TextBuilder out;
-    writeJsVariableCreation(out, static_cast<const CPageVar&>(vars->at(0)));
-    EXPECT_TRUE(sameText(u"\tthis.variables.v = new VXPageVariableClass(\"v\", LIFETIME_PAGE, CLIENT_NONE" +
+    JsVariableSections(*vars).jsCreateObjectModel(out);
+    EXPECT_TRUE(sameText(u"\t// page variables\r\n"
+                         u"\tthis.variables.v = new VXPageVariableClass(\"v\", LIFETIME_PAGE, CLIENT_NONE" +
                              std::u16string(row.argument) + u");\r\n",
                          out.text()));
   }
@@ -106,8 +107,9 @@ TEST(JsComponentObjectSections, CredentialsFollowTheirBindingKind) {
     ComPtr<CPageTarnObjCollection> objects = make<CPageTarnObjCollection>();
     ASSERT_EQ(objects->add(u"t", u"C", u"s", u"", u"page", u"", row.binding, u"u", row.binding, u"p", u""), S_OK);
     TextBuilder js;
-    writeJsComponentCreation(js, static_cast<const CPageTarnObj&>(objects->at(0)));
-    EXPECT_TRUE(sameText(u"\tthis.tarnObjects.t = new VXTarnObjectClass(\"t\", LIFETIME_PAGE, \"\", \"s\"" +
+    JsComponentObjectSections(*objects).jsCreateObjectModel(js);
+    EXPECT_TRUE(sameText(u"\t// tarn objects\r\n"
+                         u"\tthis.tarnObjects.t = new VXTarnObjectClass(\"t\", LIFETIME_PAGE, \"\", \"s\"" +
                              std::u16string(row.arguments) + u", \"C\");\r\n",
                          js.text()));
   }
@@ -117,8 +119,9 @@ TEST(JsComponentObjectSections, UnknownLifetimeIsWrittenAsBadLifetime) {
   ComPtr<CPageTarnObjCollection> objects = make<CPageTarnObjCollection>();
   ASSERT_EQ(objects->add(u"t", u"C", u"s", u"", u"Page", u"x", u"Constant", u"u", u"Constant", u"p", u""), S_OK);
   TextBuilder js;
-  writeJsComponentCreation(js, static_cast<const CPageTarnObj&>(objects->at(0)));
-  EXPECT_TRUE(sameText(u"\tthis.tarnObjects.t = new VXTarnObjectClass(\"t\", BAD LIFETIME, \"x\", \"s\", \"u\", \"p\", "
+  JsComponentObjectSections(*objects).jsCreateObjectModel(js);
+  EXPECT_TRUE(sameText(u"\t// tarn objects\r\n"
+                       u"\tthis.tarnObjects.t = new VXTarnObjectClass(\"t\", BAD LIFETIME, \"x\", \"s\", \"u\", \"p\", "
                        u"\"C\");\r\n",
                        js.text()));
 }

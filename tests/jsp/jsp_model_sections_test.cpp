@@ -78,8 +78,9 @@ TEST(JspVariableSections, InitialValueDependsOnType) {
     ComPtr<CPageVarCollection> vars = make<CPageVarCollection>();
     ASSERT_EQ(vars->add(u"v", row.value, u"page", u"", u"NONE", row.type), S_OK);
     TextBuilder out;
-    writeJspVariableCreation(out, static_cast<const CPageVar&>(vars->at(0)), 0);
-    const std::u16string expected = u"\t\t_variables[0] = new " + std::u16string(row.runtimeClass) +
+    JspVariableSections(*vars).jspCreateObjectModel(out);
+    const std::u16string expected = u"\t\t// variables\r\n\t\t_variables = new IPageGeneration[1];\r\n"
+                                    u"\t\t_variables[0] = new " + std::u16string(row.runtimeClass) +
                                     u"(this, \"v\", LIFETIME.PAGE, VXPageVariableClass.CLIENT_NONE" +
                                     std::u16string(row.argument) + u", \"\");\r\n";
     EXPECT_TRUE(sameText(expected, out.text()));
@@ -111,10 +112,10 @@ TEST(JspComponentObjectSections, EmptyCollectionWritesOnlyItsSectionComments) {
                        sectionsText(*objects, ScriptTarget::Jsp)));
 }
 
-// How the component class's evaluateUserId and evaluatePassword reach the
-// user id and the password, by binding kind. Page parameters and variables
-// are fields of the page class, which the component class reaches through
-// vxPage. A user bound as "Variable" is what "Page Variable" reads back as
+// How the component class's evaluateUserId and evaluatePassword (at page
+// scope) reach the user id and the password, by binding kind. Page
+// parameters and variables are fields of the page class, which the component
+// class reaches through vxPage. A user bound as "Variable" is what "Page Variable" reads back as
 // from the model text, and works the same; kinds that name no usable source
 // answer null.
 TEST(JspComponentObjectSections, CredentialsFollowTheirBindingKind) {
@@ -139,7 +140,7 @@ TEST(JspComponentObjectSections, CredentialsFollowTheirBindingKind) {
     ComPtr<CPageTarnObjCollection> objects = make<CPageTarnObjCollection>();
     ASSERT_EQ(objects->add(u"t", u"C", u"s", u"", u"page", u"", row.binding, u"u", row.binding, u"p", u""), S_OK);
     TextBuilder jsp;
-    writeJspComponentClass(jsp, static_cast<const CPageTarnObj&>(objects->at(0)));
+    JspComponentObjectSections(*objects).jspPageScope(jsp);
     const std::u16string user = u"\tpublic String evaluateUserId() {\r\n" + std::u16string(row.user) + u"\t}\r\n";
     const std::u16string password =
         u"\tpublic String evaluatePassword() {\r\n" + std::u16string(row.password) + u"\t}\r\n";
@@ -152,7 +153,7 @@ TEST(JspComponentObjectSections, UnknownLifetimeIsWrittenAsBadLifetime) {
   ComPtr<CPageTarnObjCollection> objects = make<CPageTarnObjCollection>();
   ASSERT_EQ(objects->add(u"t", u"C", u"s", u"", u"Page", u"x", u"Constant", u"u", u"Constant", u"p", u""), S_OK);
   TextBuilder jsp;
-  writeJspComponentClass(jsp, static_cast<const CPageTarnObj&>(objects->at(0)));
+  JspComponentObjectSections(*objects).jspPageScope(jsp);
   EXPECT_NE(jsp.text().find(u"\t\tsuper (host, \"t\", \"s\", \"C\", BAD LIFETIME, \"x\");\r\n"), std::u16string::npos)
       << testing::visibleText(jsp.text());
 }
