@@ -124,7 +124,7 @@ ControlClassification classifyInput(std::u16string_view type) noexcept {
   for (const TypeRow& row : kTypes) {
     if (equalsNoCase(type, row.type)) return {row.kind, row.facts};
   }
-  return {ControlKind::OtherInput};
+  return {ControlKind::OtherInput, {}};
 }
 
 }  // namespace
@@ -134,19 +134,19 @@ const ControlKindInfo& controlKindInfo(ControlKind kind) noexcept { return kKind
 ControlClassification classifyControl(std::optional<std::u16string_view> tagName,
                                       std::optional<std::u16string_view> type,
                                       std::optional<std::u16string_view> classId) noexcept {
-  if (!tagName) return {ControlKind::Unknown};
+  if (!tagName) return {ControlKind::Unknown, {}};
   const std::u16string_view tag = *tagName;
   if (equalsNoCase(tag, u"INPUT")) return classifyInput(type.value_or(u"text"));
-  if (equalsNoCase(tag, u"BUTTON")) return {ControlKind::Button};
-  if (equalsNoCase(tag, u"TEXTAREA")) return {ControlKind::TextArea};
-  if (equalsNoCase(tag, u"SELECT")) return {ControlKind::Select};
-  if (equalsNoCase(tag, u"A")) return {ControlKind::Link};
+  if (equalsNoCase(tag, u"BUTTON")) return {ControlKind::Button, {}};
+  if (equalsNoCase(tag, u"TEXTAREA")) return {ControlKind::TextArea, {}};
+  if (equalsNoCase(tag, u"SELECT")) return {ControlKind::Select, {}};
+  if (equalsNoCase(tag, u"A")) return {ControlKind::Link, {}};
   if (equalsNoCase(tag, u"OBJECT")) {
-    if (classId && equalsNoCase(*classId, kStaticTextClassId)) return {ControlKind::StaticText};
-    if (classId && equalsNoCase(*classId, kTabulaClassId)) return {ControlKind::Tabula};
-    return {ControlKind::UnknownObject};
+    if (classId && equalsNoCase(*classId, kStaticTextClassId)) return {ControlKind::StaticText, {}};
+    if (classId && equalsNoCase(*classId, kTabulaClassId)) return {ControlKind::Tabula, {}};
+    return {ControlKind::UnknownObject, {}};
   }
-  return {ControlKind::Unknown};
+  return {ControlKind::Unknown, {}};
 }
 
 }  // namespace vx
