@@ -138,7 +138,7 @@ void checkModelObjects(const PageCheckInput& input, Findings& findings) {
     const auto& component = static_cast<const CPageTarnObj&>(components.at(i));
     const auto at = places.of(u"tarn", i);
     const std::u16string what = name(at, u"component object", component.name());
-    const TarnObjectFields& fields = component.fields();
+    const ComponentObjectFields& fields = component.fields();
     literal(at, u"the component name of " + what, fields.componentName, true, true);
     literal(at, u"the server name of " + what, fields.serverName, true, true);
     literal(at, u"the interface name of " + what, fields.interfaceName, false, true);

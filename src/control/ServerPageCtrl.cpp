@@ -56,7 +56,7 @@ HRESULT member(Body&& body) noexcept {
 CVXServerPageCtrl::CVXServerPageCtrl()
     : variables_(make<CPageVarCollection>(&registry_)),
       parameters_(make<CPageParamCollection>(&registry_)),
-      tarnObjects_(make<CPageTarnObjCollection>(&registry_)),
+      componentObjects_(make<CPageTarnObjCollection>(&registry_)),
       events_(make<CServerEventsCollection>(&registry_)) {}
 
 CVXServerPageCtrl::~CVXServerPageCtrl() {
@@ -64,7 +64,7 @@ CVXServerPageCtrl::~CVXServerPageCtrl() {
   // its registry: from now on it behaves as a collection without owner.
   variables_->detachRegistry();
   parameters_->detachRegistry();
-  tarnObjects_->detachRegistry();
+  componentObjects_->detachRegistry();
   events_->detachRegistry();
 }
 
@@ -84,7 +84,7 @@ HRESULT CVXServerPageCtrl::get_parameters(IDispatch** collection) noexcept {
   return member([&] { return answerCollection(parameters_, collection); });
 }
 HRESULT CVXServerPageCtrl::get_tarnObjects(IDispatch** collection) noexcept {
-  return member([&] { return answerCollection(tarnObjects_, collection); });
+  return member([&] { return answerCollection(componentObjects_, collection); });
 }
 HRESULT CVXServerPageCtrl::get_events(IDispatch** collection) noexcept {
   return member([&] { return answerCollection(events_, collection); });
@@ -134,7 +134,7 @@ HRESULT CVXServerPageCtrl::AddTarnObject(const BStr& name, const BStr& component
       }
       objectName = registry_.isFree(start) ? std::u16string(start) : registry_.numberedName(start);
     }
-    return tarnObjects_->add(objectName, componentName.view(), serverName.view(), interfaceName.view(),
+    return componentObjects_->add(objectName, componentName.view(), serverName.view(), interfaceName.view(),
                              lifeTime.view(), sessionName.view(), userBinding.view(), userName.view(),
                              passwordBinding.view(), password.view(), profileName.view());
   });
@@ -156,7 +156,7 @@ HRESULT CVXServerPageCtrl::AddEvent(const BStr& name, const BStr& value) noexcep
 void CVXServerPageCtrl::writeModel(TextBuilder& out) {
   parameters_->writeAllRecords(out);
   variables_->writeAllRecords(out);
-  tarnObjects_->writeAllRecords(out);
+  componentObjects_->writeAllRecords(out);
 }
 
 void CVXServerPageCtrl::clearModel() noexcept {
@@ -166,7 +166,7 @@ void CVXServerPageCtrl::clearModel() noexcept {
   registry_.clear();
   parameters_->removeAll();
   variables_->removeAll();
-  tarnObjects_->removeAll();
+  componentObjects_->removeAll();
   events_->removeAll();
 }
 
@@ -200,7 +200,7 @@ HRESULT CVXServerPageCtrl::readRecords(ModelTextReader& reader) {
     } else if (keyword == u"var") {
       hr = variables_->readOneRecord(reader);
     } else if (keyword == u"tarn") {
-      hr = tarnObjects_->readOneRecord(reader);
+      hr = componentObjects_->readOneRecord(reader);
     }
     // Any other keyword reads nothing more: the next record starts behind its "(".
     if (failed(hr)) return hr;
@@ -262,13 +262,9 @@ HRESULT CVXServerPageCtrl::GenerateJavaScript(IUnknown* htmlTreeExpert, IUnknown
 
 HRESULT CVXServerPageCtrl::IsEmpty() noexcept {
   return member([&] {
-    const bool empty = tarnObjects_->size() == 0 && parameters_->size() == 0 && variables_->size() == 0;
+    const bool empty = componentObjects_->size() == 0 && parameters_->size() == 0 && variables_->size() == 0;
     return empty ? S_OK : E_FAIL;
   });
-}
-
-void CVXServerPageCtrl::variableType(std::u16string_view name, std::u16string& type) const {
-  variables_->typeOf(name, type);
 }
 
 std::span<const DispMember> CVXServerPageCtrl::dispatchTable(IVXServerPage*) noexcept {

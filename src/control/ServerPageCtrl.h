@@ -79,17 +79,7 @@ class CVXServerPageCtrl final
   // The model, for the page generators and the command-line tool.
   CPageVarCollection& pageVariables() const noexcept { return *variables_; }
   CPageParamCollection& pageParameters() const noexcept { return *parameters_; }
-  CPageTarnObjCollection& componentObjects() const noexcept { return *tarnObjects_; }
-  CServerEventsCollection& serverEvents() const noexcept { return *events_; }
-  // Sets `type` to the stored type of the page variable named `name`; leaves
-  // it unchanged when the page has no such variable.
-  void variableType(std::u16string_view name, std::u16string& type) const;
-
-  // Appends the records of parameters, variables and component objects, in
-  // that order. Events are not part of the object model text.
-  void writeModel(TextBuilder& out);
-  // Removes every object of the four collections; their names leave the registry.
-  void clearModel() noexcept;
+  CPageTarnObjCollection& componentObjects() const noexcept { return *componentObjects_; }
 
   // Reader position where the last Read stopped: the end of the text after a
   // complete read, the offending token after a malformed one.
@@ -100,7 +90,8 @@ class CVXServerPageCtrl final
   // Keeps what the next reads meet besides the objects (record positions,
   // codes read as defaults) in `trace`; null: nothing. For a check of the text.
   void setReadTrace(ModelTextTrace* trace) noexcept { readTrace_ = trace; }
-  // The safety options enabled through IObjectSafety.
+  // The safety options enabled through IObjectSafety. GetInterfaceSafetyOptions
+  // answers fixed values, so this is the one way to see what Set stored.
   std::uint32_t safetyOptions() const noexcept { return safetyOptions_; }
   // Caps the object model text Write may build, as an exhausted heap would;
   // lets tests exercise Write running out of memory.
@@ -109,6 +100,11 @@ class CVXServerPageCtrl final
  private:
   ~CVXServerPageCtrl() override;
 
+  // Appends the records of parameters, variables and component objects, in
+  // that order. Events are not part of the object model text.
+  void writeModel(TextBuilder& out);
+  // Removes every object of the four collections; their names leave the registry.
+  void clearModel() noexcept;
   std::u16string newVariableName(const BStr& name);
   HRESULT readRecords(ModelTextReader& reader);
   template <class Collection>
@@ -120,7 +116,7 @@ class CVXServerPageCtrl final
   NameRegistry registry_;
   ComPtr<CPageVarCollection> variables_;
   ComPtr<CPageParamCollection> parameters_;
-  ComPtr<CPageTarnObjCollection> tarnObjects_;
+  ComPtr<CPageTarnObjCollection> componentObjects_;
   ComPtr<CServerEventsCollection> events_;
   std::size_t lastReadPosition_ = 0;
   std::u16string_view lastReadExpected_;

@@ -62,7 +62,7 @@ constexpr auto S = ValueKind::String;
 // One row per kind, in declaration order: label, JSP class, server JavaScript
 // class (none: no class is created), made by its creation function, value
 // kind, may have a JSP control subclass, JSP events, server JavaScript events.
-constexpr std::array<ControlKindInfo, 16> kKinds{{
+constexpr std::array<ControlKindInfo, 17> kKinds{{
     {ControlKind::Text, "text", u"VXTextClass", u"VXTextClass", false, S, true, kJspInputEvents, kJsInputEvents},
     {ControlKind::Hidden, "hidden", u"VXHiddenClass", u"VXTextClass", false, S, true, kJspInputEvents,
      kJsInputEvents},
@@ -88,6 +88,7 @@ constexpr std::array<ControlKindInfo, 16> kKinds{{
      kJspStaticTextEvents, kJsStaticTextEvents},
     {ControlKind::Tabula, "tabula", u"VXWebTabulaClass", std::nullopt, true, S, true, kJspTabulaEvents,
      kJsTabulaEvents},
+    {ControlKind::UnknownObject, "unknown", u"VXUnknownClass", std::nullopt, false, S, false, kNoEvents, kNoEvents},
     {ControlKind::Unknown, "unknown", u"VXUnknownClass", std::nullopt, false, S, false, kNoEvents, kNoEvents},
 }};
 
@@ -99,42 +100,53 @@ constexpr bool rowsFollowKinds() {
 }
 static_assert(rowsFollowKinds(), "kKinds must list every ControlKind in declaration order");
 
-ControlKind classifyInput(std::u16string_view type) noexcept {
+// The INPUT TYPEs that have a kind of their own, with what each says beyond
+// its kind; any other TYPE is OtherInput.
+ControlClassification classifyInput(std::u16string_view type) noexcept {
   struct TypeRow {
     std::u16string_view type;
     ControlKind kind;
+    InputTypeFacts facts;
   };
+  constexpr InputTypeFacts kPlain{};
   static constexpr TypeRow kTypes[] = {
-      {u"text", ControlKind::Text},          {u"hidden", ControlKind::Hidden},
-      {u"password", ControlKind::Password},  {u"button", ControlKind::InputButton},
-      {u"submit", ControlKind::InputButton}, {u"reset", ControlKind::InputButton},
-      {u"checkbox", ControlKind::CheckBox},  {u"radio", ControlKind::RadioGroup},
-      {u"image", ControlKind::Image},        {u"file", ControlKind::File},
+      {u"text", ControlKind::Text, kPlain},
+      {u"hidden", ControlKind::Hidden, kPlain},
+      {u"password", ControlKind::Password, kPlain},
+      {u"button", ControlKind::InputButton, {.showsAsButton = true}},
+      {u"submit", ControlKind::InputButton, {.showsAsButton = true, .submits = true}},
+      {u"reset", ControlKind::InputButton, kPlain},
+      {u"checkbox", ControlKind::CheckBox, kPlain},
+      {u"radio", ControlKind::RadioGroup, kPlain},
+      {u"image", ControlKind::Image, kPlain},
+      {u"file", ControlKind::File, kPlain},
   };
   for (const TypeRow& row : kTypes) {
-    if (equalsNoCase(type, row.type)) return row.kind;
+    if (equalsNoCase(type, row.type)) return {row.kind, row.facts};
   }
-  return ControlKind::OtherInput;
+  return {ControlKind::OtherInput, {}};
 }
 
 }  // namespace
 
 const ControlKindInfo& controlKindInfo(ControlKind kind) noexcept { return kKinds[static_cast<std::size_t>(kind)]; }
 
-ControlKind classifyControl(std::optional<std::u16string_view> tagName, std::optional<std::u16string_view> type,
-                            std::optional<std::u16string_view> classId) noexcept {
-  if (!tagName) return ControlKind::Unknown;
+ControlClassification classifyControl(std::optional<std::u16string_view> tagName,
+                                      std::optional<std::u16string_view> type,
+                                      std::optional<std::u16string_view> classId) noexcept {
+  if (!tagName) return {ControlKind::Unknown, {}};
   const std::u16string_view tag = *tagName;
   if (equalsNoCase(tag, u"INPUT")) return classifyInput(type.value_or(u"text"));
-  if (equalsNoCase(tag, u"BUTTON")) return ControlKind::Button;
-  if (equalsNoCase(tag, u"TEXTAREA")) return ControlKind::TextArea;
-  if (equalsNoCase(tag, u"SELECT")) return ControlKind::Select;
-  if (equalsNoCase(tag, u"A")) return ControlKind::Link;
-  if (equalsNoCase(tag, u"OBJECT") && classId) {
-    if (equalsNoCase(*classId, kStaticTextClassId)) return ControlKind::StaticText;
-    if (equalsNoCase(*classId, kTabulaClassId)) return ControlKind::Tabula;
+  if (equalsNoCase(tag, u"BUTTON")) return {ControlKind::Button, {}};
+  if (equalsNoCase(tag, u"TEXTAREA")) return {ControlKind::TextArea, {}};
+  if (equalsNoCase(tag, u"SELECT")) return {ControlKind::Select, {}};
+  if (equalsNoCase(tag, u"A")) return {ControlKind::Link, {}};
+  if (equalsNoCase(tag, u"OBJECT")) {
+    if (classId && equalsNoCase(*classId, kStaticTextClassId)) return {ControlKind::StaticText, {}};
+    if (classId && equalsNoCase(*classId, kTabulaClassId)) return {ControlKind::Tabula, {}};
+    return {ControlKind::UnknownObject, {}};
   }
-  return ControlKind::Unknown;
+  return {ControlKind::Unknown, {}};
 }
 
 }  // namespace vx

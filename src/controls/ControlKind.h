@@ -30,7 +30,8 @@ enum class ControlKind {
   Link,          // A
   StaticText,    // OBJECT of the static text class
   Tabula,        // OBJECT of the Tabula class
-  Unknown,       // any other tag or OBJECT, a tag without tag name, or a control without name
+  UnknownObject, // OBJECT of any other class or without CLASSID
+  Unknown,       // any other tag, a tag without tag name, or a control without name (kept last)
 };
 
 // A server event of a kind: the tag attribute that holds the handler's script,
@@ -59,10 +60,29 @@ struct ControlKindInfo {
 };
 const ControlKindInfo& controlKindInfo(ControlKind kind) noexcept;
 
+// What an INPUT's TYPE says beyond its kind: the three TYPEs of InputButton
+// differ in what a click on the served page does.
+struct InputTypeFacts {
+  // "button" and "submit": the served page shows the button as TYPE "button",
+  // and the JSP page presses the server button from its click handler.
+  bool showsAsButton = false;
+  // "submit": the server JavaScript page presses the server button on every
+  // click, with or without a ServerAction handler.
+  bool submits = false;
+};
+
+// A control's kind and, for an INPUT, the facts of its TYPE: what generation
+// asks instead of reading the tag again.
+struct ControlClassification {
+  ControlKind kind = ControlKind::Unknown;
+  InputTypeFacts inputType;
+};
+
 // Classification from the tag's texts; nullopt for a missing tag name, TYPE
 // or CLASSID. Names and values compare without regard to case. A control
 // without name is Unknown whatever its tag (the scan sees to that).
-ControlKind classifyControl(std::optional<std::u16string_view> tagName, std::optional<std::u16string_view> type,
-                            std::optional<std::u16string_view> classId) noexcept;
+ControlClassification classifyControl(std::optional<std::u16string_view> tagName,
+                                      std::optional<std::u16string_view> type,
+                                      std::optional<std::u16string_view> classId) noexcept;
 
 }  // namespace vx

@@ -51,6 +51,9 @@ struct ControlEventScript {
 // absent. The flags are HasAttribute answers.
 struct ControlAttributes {
   std::optional<std::u16string> type;  // TYPE as written (INPUT kinds read it; absent counts as "text")
+  // Whether reading TYPE succeeded (an absent TYPE reads too): an INPUT whose
+  // TYPE cannot be read keeps its tag as written.
+  bool typeReadable = true;
   // The value the control starts with: SRC of an INPUT image, VXTEXT of a
   // static text object, VALUE of every other tag (a radio button's own VALUE).
   std::optional<std::u16string> value;
@@ -89,6 +92,8 @@ struct CFormControl {
   std::optional<std::u16string> tagName;
   // Unknown for a control without name.
   ControlKind kind = ControlKind::Unknown;
+  // What the TYPE of an INPUT says beyond its kind.
+  InputTypeFacts inputType;
   ControlAttributes attributes;
   // For the first radio button of a group: the group's other buttons, in scan
   // order. Declared last, so that they go before the editor's objects.

@@ -33,9 +33,10 @@ std::optional<std::u16string> controlNameOf(IHTMLElement& element) {
 // The attributes both targets generate from, read once. `tagKind` is the
 // kind by tag alone (a control without name is still an image or a static
 // text object here), which says where its starting value is kept.
-ControlAttributes attributesOf(IHTMLElement& element, std::optional<std::u16string> type, ControlKind tagKind) {
+ControlAttributes attributesOf(IHTMLElement& element, AttributeRead type, ControlKind tagKind) {
   ControlAttributes attributes;
-  attributes.type = std::move(type);
+  attributes.type = std::move(type.value);
+  attributes.typeReadable = succeeded(type.status);
   const std::u16string_view valueAttribute = tagKind == ControlKind::Image        ? u"SRC"
                                              : tagKind == ControlKind::StaticText ? u"VXTEXT"
                                                                                   : u"VALUE";
@@ -119,10 +120,14 @@ void CFormControlList::scan() {
     record.node = std::move(node);
     record.name = controlNameOf(*record.element);
     record.tagName = readTagName(*record.element);
-    std::optional<std::u16string> type = readAttribute(*record.element, u"TYPE");
-    const ControlKind tagKind =
-        classifyControl(record.tagName, type, readAttribute(*record.element, u"CLASSID"));
-    record.kind = record.name ? tagKind : ControlKind::Unknown;
+    AttributeRead type = tryReadAttribute(*record.element, u"TYPE");
+    const ControlClassification byTag =
+        classifyControl(record.tagName, type.value, readAttribute(*record.element, u"CLASSID"));
+    const ControlKind tagKind = byTag.kind;
+    if (record.name) {
+      record.kind = tagKind;
+      record.inputType = byTag.inputType;
+    }
     record.attributes = attributesOf(*record.element, std::move(type), tagKind);
 
     if (tagKind == ControlKind::RadioGroup) {

@@ -1,4 +1,7 @@
 #pragma once
+// The page's form controls: scans them, classifies each once, and has each
+// target's emitters write them.
+//
 // The controls collection of one generation call: every tag of the page that
 // carries the server-scriptable marker, as one record per control, in scan
 // order, with radio buttons of one name folded into a group and Tabula

@@ -1,7 +1,8 @@
 #include "controls/TagRewriter.h"
 
+#include "controls/ScriptStringLiteral.h"
 #include "hostapi/HostDocument.h"
-#include "platform/TextBuilder.h"
+#include "platform/TextCompare.h"
 
 namespace vx {
 
@@ -94,7 +95,7 @@ std::u16string expression(ScriptTarget target, std::u16string_view name, const B
 
 }  // namespace
 
-bool TagRewriter::inputTypeReadable() const { return succeeded(tryReadAttribute(*control_.element, u"TYPE").status); }
+bool TagRewriter::inputTypeReadable() const { return control_.attributes.typeReadable; }
 
 void TagRewriter::inputValue() {
   if (!inputTypeReadable()) return;
@@ -110,8 +111,7 @@ void TagRewriter::inputButton(bool withClickHandler) {
   disabled(*control_.element);
   value();
   // A reset button only shows the server's value.
-  const std::u16string type = readAttribute(*control_.element, u"TYPE").value_or(u"");
-  if (!equalsNoCase(type, u"button") && !equalsNoCase(type, u"submit")) return;
+  if (!control_.inputType.showsAsButton) return;
   if (withClickHandler) addClickHandler();
   control_.element->SetAttribute(BStr(u"type"), BStr(u"button"));
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "controls/ScriptStringLiteral.h"
 #include "hostapi/HostDocument.h"
 #include "links/LinkArgCode.h"
 #include "platform/TextCompare.h"
@@ -157,10 +158,9 @@ class JsNamedControlEmitter : public JsControlEmitter {
 class JsInputEmitter : public JsNamedControlEmitter {
  public:
   void events(TextBuilder& out, const ControlSite& site) const final {
-    const auto& type = site.control.attributes.type;
-    const bool submit = type && equalsNoCase(*type, u"submit");
+    const bool submits = site.control.inputType.submits;
     for (const ControlEvent& event : controlKindInfo(site.control.kind).jsEvents) {
-      if (event.attribute == kServerActionEvent && (submit || site.control.attributes.event(event.attribute))) {
+      if (event.attribute == kServerActionEvent && (submits || site.control.attributes.event(event.attribute))) {
         writeClickHandling(out, site);
       }
       writeEventFunction(out, site, event);
@@ -286,7 +286,8 @@ class JsTabulaEmitter final : public JsNamedControlEmitter {
   void events(TextBuilder& out, const ControlSite& site) const override { writeEventFunctions(out, site); }
 };
 
-// Any other tag or OBJECT, and a control without name (which writes nothing).
+// An OBJECT of a class no kind knows, any other tag, and a control without
+// name (which writes nothing).
 class JsUnknownEmitter final : public JsNamedControlEmitter {};
 
 }  // namespace
@@ -322,6 +323,7 @@ const JsControlEmitter& jsEmitterFor(ControlKind kind) noexcept {
     case ControlKind::Link: return link;
     case ControlKind::StaticText: return staticText;
     case ControlKind::Tabula: return tabula;
+    case ControlKind::UnknownObject:
     case ControlKind::Unknown: return unknown;
   }
   return unknown;

@@ -20,6 +20,63 @@ void writeCredential(TextBuilder& out, std::u16string_view bindingKind, std::u16
   }
 }
 
+// The statement that creates a variable's runtime object, in
+// vxPage___CreateObjectModel. Joined from pieces. Unknown lifetimes and access modes are written as BAD
+// constants so that the page fails visibly.
+void writeJsVariableCreation(TextBuilder& out, const CPageVar& variable) {
+  const std::u16string& name = variable.name();
+  const std::u16string& value = variable.value();
+  out.format(u"\tthis.variables.%s = new VXPageVariableClass(\"%s\"", name, name);
+  if (variable.lifeTime() == lifetime::kPage) {
+    out.append(u", LIFETIME_PAGE");
+  } else if (variable.lifeTime() == lifetime::kSession) {
+    out.append(u", LIFETIME_SESSION");
+  } else {
+    out.append(u", BAD LIFETIME");
+  }
+  const std::u16string& clientAccess = variable.clientAccess();
+  if (clientAccess == access::kNone) {
+    out.append(u", CLIENT_NONE");
+  } else if (clientAccess == access::kReadOnly) {
+    out.append(u", CLIENT_RO");
+  } else if (clientAccess == access::kReadWrite) {
+    out.append(u", CLIENT_RW");
+  } else {
+    out.append(u", BAD CLIENT ACCESS");
+  }
+  // Whatever the type, the value goes between double quotes, unless it
+  // starts with one: then it is already a string literal and goes in as it
+  // stands (as in JSP), since quoting it again would end the literal at once.
+  if (!value.empty() && value.front() == u'"') {
+    out.format(u", %s", value);
+  } else {
+    out.format(u", \"%s\"", value);
+  }
+  if (!variable.sessionName().empty()) out.format(u", \"%s\"", variable.sessionName());
+  out.append(u");\r\n");
+}
+
+// The statement that creates a component object's runtime object, in
+// vxPage___CreateObjectModel. Joined from pieces.
+void writeJsComponentCreation(TextBuilder& out, const CPageTarnObj& object) {
+  const ComponentObjectFields& f = object.fields();
+  out.format(u"\tthis.tarnObjects.%s = new VXTarnObjectClass(\"%s\"", object.name(), object.name());
+  if (f.lifeTime == lifetime::kPage) {
+    out.append(u", LIFETIME_PAGE");
+  } else if (f.lifeTime == lifetime::kSession) {
+    out.append(u", LIFETIME_SESSION");
+  } else {
+    out.append(u", BAD LIFETIME");
+  }
+  out.format(u", \"%s\"", f.sessionName);
+  out.format(u", \"%s\"", f.serverName);
+  writeCredential(out, f.userBinding, f.userName);
+  writeCredential(out, f.passwordBinding, f.password);
+  out.format(u", \"%s\"", f.componentName);
+  if (!f.interfaceName.empty()) out.format(u", \"%s\"", f.interfaceName);
+  out.append(u");\r\n");
+}
+
 }  // namespace
 
 void JsParameterSections::jsDeclarations(TextBuilder& out) {
@@ -91,61 +148,6 @@ void JsComponentObjectSections::jsSave(TextBuilder& out) {
   objects_.forEach([&](const CPageTarnObj& o, int) {
     out.format(u"\tthis.tarnObjects.%s.Save(this, %s);\r\n", o.name(), o.name());
   });
-}
-
-// Joined from pieces. Unknown lifetimes and access modes are written as BAD
-// constants so that the page fails visibly.
-void writeJsVariableCreation(TextBuilder& out, const CPageVar& variable) {
-  const std::u16string& name = variable.name();
-  const std::u16string& value = variable.value();
-  out.format(u"\tthis.variables.%s = new VXPageVariableClass(\"%s\"", name, name);
-  if (variable.lifeTime() == lifetime::kPage) {
-    out.append(u", LIFETIME_PAGE");
-  } else if (variable.lifeTime() == lifetime::kSession) {
-    out.append(u", LIFETIME_SESSION");
-  } else {
-    out.append(u", BAD LIFETIME");
-  }
-  const std::u16string& clientAccess = variable.clientAccess();
-  if (clientAccess == access::kNone) {
-    out.append(u", CLIENT_NONE");
-  } else if (clientAccess == access::kReadOnly) {
-    out.append(u", CLIENT_RO");
-  } else if (clientAccess == access::kReadWrite) {
-    out.append(u", CLIENT_RW");
-  } else {
-    out.append(u", BAD CLIENT ACCESS");
-  }
-  // Whatever the type, the value goes between double quotes, unless it
-  // starts with one: then it is already a string literal and goes in as it
-  // stands (as in JSP), since quoting it again would end the literal at once.
-  if (!value.empty() && value.front() == u'"') {
-    out.format(u", %s", value);
-  } else {
-    out.format(u", \"%s\"", value);
-  }
-  if (!variable.sessionName().empty()) out.format(u", \"%s\"", variable.sessionName());
-  out.append(u");\r\n");
-}
-
-// Joined from pieces.
-void writeJsComponentCreation(TextBuilder& out, const CPageTarnObj& object) {
-  const TarnObjectFields& f = object.fields();
-  out.format(u"\tthis.tarnObjects.%s = new VXTarnObjectClass(\"%s\"", object.name(), object.name());
-  if (f.lifeTime == lifetime::kPage) {
-    out.append(u", LIFETIME_PAGE");
-  } else if (f.lifeTime == lifetime::kSession) {
-    out.append(u", LIFETIME_SESSION");
-  } else {
-    out.append(u", BAD LIFETIME");
-  }
-  out.format(u", \"%s\"", f.sessionName);
-  out.format(u", \"%s\"", f.serverName);
-  writeCredential(out, f.userBinding, f.userName);
-  writeCredential(out, f.passwordBinding, f.password);
-  out.format(u", \"%s\"", f.componentName);
-  if (!f.interfaceName.empty()) out.format(u", \"%s\"", f.interfaceName);
-  out.append(u");\r\n");
 }
 
 }  // namespace vx

@@ -47,9 +47,4 @@ class JsComponentObjectSections final : public JavaScriptSections {
   const CPageTarnObjCollection& objects_;
 };
 
-// The statements that create a variable's and a component object's runtime
-// object, in vxPage___CreateObjectModel.
-void writeJsVariableCreation(TextBuilder& out, const CPageVar& variable);
-void writeJsComponentCreation(TextBuilder& out, const CPageTarnObj& object);
-
 }  // namespace vx

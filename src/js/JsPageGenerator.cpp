@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controls/PageSettings.h"
+#include "controls/ScriptStringLiteral.h"
 #include "js/JsControlEmitter.h"
 #include "js/JsControlSections.h"
 #include "js/JsModelSections.h"

@@ -10,6 +10,7 @@
 // are, except where a comment says that a value is escaped.
 #include "jsp/JspControlEmitter.h"
 
+#include "controls/ScriptStringLiteral.h"
 #include "hostapi/HostDocument.h"
 #include "hostapi/MarkupEscaping.h"
 #include "links/LinkArgCode.h"
@@ -400,18 +401,14 @@ class JspStaticTextEmitter final : public RewritingFormControl<&TagRewriter::sta
   }
 };
 
-// Any other tag, an INPUT or OBJECT that no kind knows: never a class. An
-// OBJECT starts from the empty text (it has no value), any other tag from its
-// VALUE.
-class JspUnknownEmitter final : public JspFormControlEmitter {
-  void initialValue(TextBuilder& out, const CFormControl& control) const override {
-    if (equalsNoCase(*control.tagName, u"OBJECT")) {
-      out.append(u"\"\"");
-    } else {
-      appendQuotedAttribute(out, control.attributes.value);
-    }
-  }
+// An OBJECT of a class no kind knows: never a class; it starts from the
+// empty text (it has no value).
+class JspUnknownObjectEmitter final : public JspFormControlEmitter {
+  void initialValue(TextBuilder& out, const CFormControl&) const override { out.append(u"\"\""); }
 };
+
+// Any other tag: never a class; it starts from its VALUE.
+class JspUnknownEmitter final : public JspFormControlEmitter {};
 
 // A link: a field of VXLinkClass made by its factory, which adds the link's
 // arguments (VXLINKARGS) through the link argument collection. A link without
@@ -509,6 +506,7 @@ const JspControlEmitter& jspEmitterFor(ControlKind kind) noexcept {
   static const JspLinkEmitter link;
   static const JspStaticTextEmitter staticText;
   static const JspTabulaEmitter tabula;
+  static const JspUnknownObjectEmitter unknownObject;
   static const JspUnknownEmitter unknown;
   switch (kind) {
     case ControlKind::Text:
@@ -526,6 +524,7 @@ const JspControlEmitter& jspEmitterFor(ControlKind kind) noexcept {
     case ControlKind::Link: return link;
     case ControlKind::StaticText: return staticText;
     case ControlKind::Tabula: return tabula;
+    case ControlKind::UnknownObject: return unknownObject;
     case ControlKind::Unknown: return unknown;
   }
   return unknown;

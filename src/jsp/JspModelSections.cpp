@@ -20,6 +20,90 @@ void writeCredential(TextBuilder& out, std::u16string_view bindingKind, std::u16
   }
 }
 
+// The JSP runtime class of a variable's type.
+std::u16string_view jspRuntimeClassOf(const CPageVar& variable) noexcept {
+  return javaTypeOf(variable.type()).runtimeClass;
+}
+
+// The statement that creates a variable's runtime object at `index` of
+// _variables, in __CreateObjectModel. Joined from pieces: creation, lifetime,
+// client access, initial value, session name.
+void writeJspVariableCreation(TextBuilder& out, const CPageVar& variable, int index) {
+  const std::u16string& type = variable.type();
+  const std::u16string& lifeTime = variable.lifeTime();
+  const std::u16string& clientAccess = variable.clientAccess();
+  const std::u16string& sessionName = variable.sessionName();
+  const JavaTypeRow javaType = javaTypeOf(type);
+  out.format(u"\t\t_variables[%d] = new %s(this, \"%s\"", index, javaType.runtimeClass, variable.name());
+  // An unknown lifetime counts as page, an unknown access as none.
+  out.append(lifeTime == lifetime::kSession ? u", LIFETIME.SESSION" : u", LIFETIME.PAGE");
+  if (clientAccess == access::kReadOnly) {
+    out.append(u", VXPageVariableClass.CLIENT_RO");
+  } else if (clientAccess == access::kReadWrite) {
+    out.append(u", VXPageVariableClass.CLIENT_RW");
+  } else {
+    out.append(u", VXPageVariableClass.CLIENT_NONE");
+  }
+  // An empty initial value takes the type's default (see JavaTypeRow).
+  const std::u16string_view value =
+      variable.value().empty() ? javaType.emptyValue : std::u16string_view(variable.value());
+  if (type == u"String") {
+    // A value that starts with a double quote is already a string literal.
+    if (!value.empty() && value.front() == u'"') {
+      out.format(u", %s", value);
+    } else {
+      out.format(u", \"%s\"", value);
+    }
+  } else if (type == u"char") {
+    out.format(u", '%s'", value);
+  } else if (!javaType.hasCast) {
+    out.format(u", %s", value);
+  } else {
+    out.format(u", (%s)%s", javaType.cast, value);
+  }
+  if (!sessionName.empty() && lifeTime == lifetime::kSession) {
+    out.format(u", \"%s\");\r\n", sessionName);
+  } else {
+    out.append(u", \"\");\r\n");
+  }
+}
+
+// A component object's class, at page scope.
+void writeJspComponentClass(TextBuilder& out, const CPageTarnObj& object) {
+  const ComponentObjectFields& f = object.fields();
+  const std::u16string& name = object.name();
+  out.format(u"class %sClass extends VXTarnObjectClass {\r\n", name);
+  out.append(u"\tVXServerPageJSPClass vxPage;\r\n");
+  out.format(u"\tpublic %sClass(IPageHost host) {\r\n", name);
+  // The super call is joined from pieces; the session name is always passed.
+  out.format(u"\t\tsuper (host, \"%s\"", name);
+  out.format(u", \"%s\"", f.serverName);
+  out.format(u", \"%s\"", f.componentName);
+  if (f.lifeTime == lifetime::kPage) {
+    out.append(u", LIFETIME.PAGE");
+  } else if (f.lifeTime == lifetime::kSession) {
+    out.append(u", LIFETIME.SESSION");
+  } else {
+    out.append(u", BAD LIFETIME");
+  }
+  out.format(u", \"%s\");\r\n", f.sessionName);
+  out.append(u"\t\tvxPage = (VXServerPageJSPClass)host;\r\n");
+  out.append(u"\t}\r\n");
+  out.append(u"\tpublic String evaluateUserId() {\r\n");
+  writeCredential(out, f.userBinding, f.userName);
+  out.append(u"\t}\r\n");
+  out.append(u"\tpublic String evaluatePassword() {\r\n");
+  writeCredential(out, f.passwordBinding, f.password);
+  out.append(u"\t}\r\n");
+  out.append(u"\tpublic void setVarValue(Object newValue) {\r\n");
+  out.format(u"\t\tvxPage.%s = %sHelper.narrow((org.omg.CORBA.Object) newValue);\r\n", name, object.javaType());
+  out.append(u"\t}\r\n");
+  out.append(u"\tpublic Object getVarValue() {\r\n");
+  out.format(u"\t\treturn vxPage.%s;\r\n", name);
+  out.append(u"\t}\r\n");
+  out.format(u"} // end of %sClass\r\n", name);
+}
+
 }  // namespace
 
 void JspParameterSections::jspPageScope(TextBuilder& out) { out.append(u"// parameters\r\n"); }
@@ -114,87 +198,6 @@ void JspComponentObjectSections::jspInitialize(TextBuilder& out) {
 void JspComponentObjectSections::jspSave(TextBuilder& out) {
   out.append(u"\t\t// tarn objects\r\n");
   objects_.forEach([&](const CPageTarnObj&, int index) { out.format(u"\t\t_tarnObjects[%d].save();\r\n", index); });
-}
-
-std::u16string_view jspRuntimeClassOf(const CPageVar& variable) noexcept {
-  return javaTypeOf(variable.type()).runtimeClass;
-}
-
-// Joined from pieces: creation, lifetime, client access, initial value,
-// session name.
-void writeJspVariableCreation(TextBuilder& out, const CPageVar& variable, int index) {
-  const std::u16string& type = variable.type();
-  const std::u16string& lifeTime = variable.lifeTime();
-  const std::u16string& clientAccess = variable.clientAccess();
-  const std::u16string& sessionName = variable.sessionName();
-  const JavaTypeRow javaType = javaTypeOf(type);
-  out.format(u"\t\t_variables[%d] = new %s(this, \"%s\"", index, javaType.runtimeClass, variable.name());
-  // An unknown lifetime counts as page, an unknown access as none.
-  out.append(lifeTime == lifetime::kSession ? u", LIFETIME.SESSION" : u", LIFETIME.PAGE");
-  if (clientAccess == access::kReadOnly) {
-    out.append(u", VXPageVariableClass.CLIENT_RO");
-  } else if (clientAccess == access::kReadWrite) {
-    out.append(u", VXPageVariableClass.CLIENT_RW");
-  } else {
-    out.append(u", VXPageVariableClass.CLIENT_NONE");
-  }
-  // An empty initial value takes the type's default (see JavaTypeRow).
-  const std::u16string_view value =
-      variable.value().empty() ? javaType.emptyValue : std::u16string_view(variable.value());
-  if (type == u"String") {
-    // A value that starts with a double quote is already a string literal.
-    if (!value.empty() && value.front() == u'"') {
-      out.format(u", %s", value);
-    } else {
-      out.format(u", \"%s\"", value);
-    }
-  } else if (type == u"char") {
-    out.format(u", '%s'", value);
-  } else if (!javaType.hasCast) {
-    out.format(u", %s", value);
-  } else {
-    out.format(u", (%s)%s", javaType.cast, value);
-  }
-  if (!sessionName.empty() && lifeTime == lifetime::kSession) {
-    out.format(u", \"%s\");\r\n", sessionName);
-  } else {
-    out.append(u", \"\");\r\n");
-  }
-}
-
-void writeJspComponentClass(TextBuilder& out, const CPageTarnObj& object) {
-  const TarnObjectFields& f = object.fields();
-  const std::u16string& name = object.name();
-  out.format(u"class %sClass extends VXTarnObjectClass {\r\n", name);
-  out.append(u"\tVXServerPageJSPClass vxPage;\r\n");
-  out.format(u"\tpublic %sClass(IPageHost host) {\r\n", name);
-  // The super call is joined from pieces; the session name is always passed.
-  out.format(u"\t\tsuper (host, \"%s\"", name);
-  out.format(u", \"%s\"", f.serverName);
-  out.format(u", \"%s\"", f.componentName);
-  if (f.lifeTime == lifetime::kPage) {
-    out.append(u", LIFETIME.PAGE");
-  } else if (f.lifeTime == lifetime::kSession) {
-    out.append(u", LIFETIME.SESSION");
-  } else {
-    out.append(u", BAD LIFETIME");
-  }
-  out.format(u", \"%s\");\r\n", f.sessionName);
-  out.append(u"\t\tvxPage = (VXServerPageJSPClass)host;\r\n");
-  out.append(u"\t}\r\n");
-  out.append(u"\tpublic String evaluateUserId() {\r\n");
-  writeCredential(out, f.userBinding, f.userName);
-  out.append(u"\t}\r\n");
-  out.append(u"\tpublic String evaluatePassword() {\r\n");
-  writeCredential(out, f.passwordBinding, f.password);
-  out.append(u"\t}\r\n");
-  out.append(u"\tpublic void setVarValue(Object newValue) {\r\n");
-  out.format(u"\t\tvxPage.%s = %sHelper.narrow((org.omg.CORBA.Object) newValue);\r\n", name, object.javaType());
-  out.append(u"\t}\r\n");
-  out.append(u"\tpublic Object getVarValue() {\r\n");
-  out.format(u"\t\treturn vxPage.%s;\r\n", name);
-  out.append(u"\t}\r\n");
-  out.format(u"} // end of %sClass\r\n", name);
 }
 
 }  // namespace vx

@@ -52,12 +52,4 @@ class JspComponentObjectSections final : public JspSections {
   const CPageTarnObjCollection& objects_;
 };
 
-// The statement that creates a variable's runtime object at `index` of
-// _variables, in __CreateObjectModel.
-void writeJspVariableCreation(TextBuilder& out, const CPageVar& variable, int index);
-// The JSP runtime class of a variable's type.
-std::u16string_view jspRuntimeClassOf(const CPageVar& variable) noexcept;
-// A component object's class, at page scope.
-void writeJspComponentClass(TextBuilder& out, const CPageTarnObj& object);
-
 }  // namespace vx

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "controls/PageSettings.h"
+#include "controls/ScriptStringLiteral.h"
 #include "hostapi/MarkupEscaping.h"
 #include "jsp/JspControlEmitter.h"
 #include "jsp/JspControlSections.h"

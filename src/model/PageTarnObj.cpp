@@ -38,12 +38,12 @@ std::u16string CPageTarnObj::javaType() const {
   return firstSeparatorAsDot(fields_.componentName, u"/");
 }
 
-template <std::u16string TarnObjectFields::*Field>
+template <std::u16string ComponentObjectFields::*Field>
 HRESULT CPageTarnObj::getField(BStr* value) noexcept {
   return readProperty<IPageTarnObj>(value, [&] { return fields_.*Field; });
 }
 
-template <std::u16string TarnObjectFields::*Field>
+template <std::u16string ComponentObjectFields::*Field>
 HRESULT CPageTarnObj::putField(const BStr& value) noexcept {
   return writeProperty<IPageTarnObj>([&] { fields_.*Field = value.str(); });
 }
@@ -54,34 +54,40 @@ HRESULT CPageTarnObj::get_name(BStr* value) noexcept {
 HRESULT CPageTarnObj::put_name(const BStr& value) noexcept {
   return writeProperty<IPageTarnObj>([&] { rename(value.view()); });
 }
-HRESULT CPageTarnObj::get_componentName(BStr* v) noexcept { return getField<&TarnObjectFields::componentName>(v); }
+HRESULT CPageTarnObj::get_componentName(BStr* v) noexcept { return getField<&ComponentObjectFields::componentName>(v); }
 HRESULT CPageTarnObj::put_componentName(const BStr& v) noexcept {
-  return putField<&TarnObjectFields::componentName>(v);
+  return putField<&ComponentObjectFields::componentName>(v);
 }
-HRESULT CPageTarnObj::get_serverName(BStr* v) noexcept { return getField<&TarnObjectFields::serverName>(v); }
-HRESULT CPageTarnObj::put_serverName(const BStr& v) noexcept { return putField<&TarnObjectFields::serverName>(v); }
-HRESULT CPageTarnObj::get_interfaceName(BStr* v) noexcept { return getField<&TarnObjectFields::interfaceName>(v); }
+HRESULT CPageTarnObj::get_serverName(BStr* v) noexcept { return getField<&ComponentObjectFields::serverName>(v); }
+HRESULT CPageTarnObj::put_serverName(const BStr& v) noexcept { return putField<&ComponentObjectFields::serverName>(v); }
+HRESULT CPageTarnObj::get_interfaceName(BStr* v) noexcept { return getField<&ComponentObjectFields::interfaceName>(v); }
 HRESULT CPageTarnObj::put_interfaceName(const BStr& v) noexcept {
-  return putField<&TarnObjectFields::interfaceName>(v);
+  return putField<&ComponentObjectFields::interfaceName>(v);
 }
-HRESULT CPageTarnObj::get_lifeTime(BStr* v) noexcept { return getField<&TarnObjectFields::lifeTime>(v); }
-HRESULT CPageTarnObj::put_lifeTime(const BStr& v) noexcept { return putField<&TarnObjectFields::lifeTime>(v); }
-HRESULT CPageTarnObj::get_sessionName(BStr* v) noexcept { return getField<&TarnObjectFields::sessionName>(v); }
-HRESULT CPageTarnObj::put_sessionName(const BStr& v) noexcept { return putField<&TarnObjectFields::sessionName>(v); }
-HRESULT CPageTarnObj::get_userBinding(BStr* v) noexcept { return getField<&TarnObjectFields::userBinding>(v); }
-HRESULT CPageTarnObj::put_userBinding(const BStr& v) noexcept { return putField<&TarnObjectFields::userBinding>(v); }
-HRESULT CPageTarnObj::get_userName(BStr* v) noexcept { return getField<&TarnObjectFields::userName>(v); }
-HRESULT CPageTarnObj::put_userName(const BStr& v) noexcept { return putField<&TarnObjectFields::userName>(v); }
+HRESULT CPageTarnObj::get_lifeTime(BStr* v) noexcept { return getField<&ComponentObjectFields::lifeTime>(v); }
+HRESULT CPageTarnObj::put_lifeTime(const BStr& v) noexcept { return putField<&ComponentObjectFields::lifeTime>(v); }
+HRESULT CPageTarnObj::get_sessionName(BStr* v) noexcept { return getField<&ComponentObjectFields::sessionName>(v); }
+HRESULT CPageTarnObj::put_sessionName(const BStr& v) noexcept {
+  return putField<&ComponentObjectFields::sessionName>(v);
+}
+HRESULT CPageTarnObj::get_userBinding(BStr* v) noexcept { return getField<&ComponentObjectFields::userBinding>(v); }
+HRESULT CPageTarnObj::put_userBinding(const BStr& v) noexcept {
+  return putField<&ComponentObjectFields::userBinding>(v);
+}
+HRESULT CPageTarnObj::get_userName(BStr* v) noexcept { return getField<&ComponentObjectFields::userName>(v); }
+HRESULT CPageTarnObj::put_userName(const BStr& v) noexcept { return putField<&ComponentObjectFields::userName>(v); }
 HRESULT CPageTarnObj::get_passwordBinding(BStr* v) noexcept {
-  return getField<&TarnObjectFields::passwordBinding>(v);
+  return getField<&ComponentObjectFields::passwordBinding>(v);
 }
 HRESULT CPageTarnObj::put_passwordBinding(const BStr& v) noexcept {
-  return putField<&TarnObjectFields::passwordBinding>(v);
+  return putField<&ComponentObjectFields::passwordBinding>(v);
 }
-HRESULT CPageTarnObj::get_password(BStr* v) noexcept { return getField<&TarnObjectFields::password>(v); }
-HRESULT CPageTarnObj::put_password(const BStr& v) noexcept { return putField<&TarnObjectFields::password>(v); }
-HRESULT CPageTarnObj::get_profileName(BStr* v) noexcept { return getField<&TarnObjectFields::profileName>(v); }
-HRESULT CPageTarnObj::put_profileName(const BStr& v) noexcept { return putField<&TarnObjectFields::profileName>(v); }
+HRESULT CPageTarnObj::get_password(BStr* v) noexcept { return getField<&ComponentObjectFields::password>(v); }
+HRESULT CPageTarnObj::put_password(const BStr& v) noexcept { return putField<&ComponentObjectFields::password>(v); }
+HRESULT CPageTarnObj::get_profileName(BStr* v) noexcept { return getField<&ComponentObjectFields::profileName>(v); }
+HRESULT CPageTarnObj::put_profileName(const BStr& v) noexcept {
+  return putField<&ComponentObjectFields::profileName>(v);
+}
 
 std::span<const DispMember> CPageTarnObj::dispatchTable(IPageTarnObj*) noexcept {
   using I = IPageTarnObj;
@@ -147,10 +153,11 @@ HRESULT CPageTarnObjCollection::add(std::u16string_view name, std::u16string_vie
                                     std::u16string_view passwordBinding, std::u16string_view password,
                                     std::u16string_view profileName) {
   if (registry() && !registry()->isFree(name)) return E_FAIL;
-  TarnObjectFields fields{std::u16string(componentName), std::u16string(serverName), std::u16string(interfaceName),
-                          std::u16string(lifeTime),      std::u16string(sessionName), std::u16string(userBinding),
-                          std::u16string(userName),      std::u16string(passwordBinding), std::u16string(password),
-                          std::u16string(profileName)};
+  ComponentObjectFields fields{std::u16string(componentName),   std::u16string(serverName),
+                               std::u16string(interfaceName),   std::u16string(lifeTime),
+                               std::u16string(sessionName),     std::u16string(userBinding),
+                               std::u16string(userName),        std::u16string(passwordBinding),
+                               std::u16string(password),        std::u16string(profileName)};
   append(make<CPageTarnObj>(this, std::u16string(name), std::move(fields)));
   return S_OK;
 }

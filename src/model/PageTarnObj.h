@@ -12,7 +12,7 @@
 namespace vx {
 
 // The ten texts of a component object besides its name, in property order.
-struct TarnObjectFields {
+struct ComponentObjectFields {
   std::u16string componentName;  // package parts separated by "/", e.g. Bank/Account
   std::u16string serverName;
   std::u16string interfaceName;  // module parts separated by "::"; may be empty
@@ -30,15 +30,16 @@ struct TarnObjectFields {
 enum class CredentialSource { Constant, PageValue, SessionValue, Unsupported };
 CredentialSource credentialSourceOf(std::u16string_view bindingKind) noexcept;
 
+// The page's component object, under the class name the editor knows it by.
 class CPageTarnObj final : public Implements<CPageTarnObj, DispatchImpl<CPageTarnObj, IPageTarnObj>>,
                            public CServerPageObject {
  public:
   CPageTarnObj() = default;  // dynamic creation: no owner, empty fields
   explicit CPageTarnObj(CServerPageObjectsCollection* owner) : CServerPageObject(owner) {}  // filled by readRecord
-  CPageTarnObj(CServerPageObjectsCollection* owner, std::u16string name, TarnObjectFields fields)
+  CPageTarnObj(CServerPageObjectsCollection* owner, std::u16string name, ComponentObjectFields fields)
       : CServerPageObject(owner, std::move(name)), fields_(std::move(fields)) {}
 
-  const TarnObjectFields& fields() const noexcept { return fields_; }
+  const ComponentObjectFields& fields() const noexcept { return fields_; }
   // The Java type: interfaceName with its first "::" made ".", or when there
   // is no interface, componentName with its first "/" made ".".
   std::u16string javaType() const;
@@ -76,14 +77,15 @@ class CPageTarnObj final : public Implements<CPageTarnObj, DispatchImpl<CPageTar
 
  private:
   ~CPageTarnObj() override = default;
-  template <std::u16string TarnObjectFields::*Field>
+  template <std::u16string ComponentObjectFields::*Field>
   HRESULT getField(BStr* value) noexcept;
-  template <std::u16string TarnObjectFields::*Field>
+  template <std::u16string ComponentObjectFields::*Field>
   HRESULT putField(const BStr& value) noexcept;
 
-  TarnObjectFields fields_;
+  ComponentObjectFields fields_;
 };
 
+// The page's component objects, in the order the page creates them.
 class CPageTarnObjCollection final
     : public PageCollectionAutomation<CPageTarnObjCollection, IPageTarnObjCollection> {
  public:

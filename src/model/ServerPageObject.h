@@ -21,7 +21,6 @@ class CServerPageObject {
 
   // The stored name, exactly as given (no unescaping).
   const std::u16string& name() const noexcept { return name_; }
-  CServerPageObjectsCollection* owner() const noexcept { return owner_; }
 
   // Renames the object when the new name is free in the page. An object without
   // owner, or a name in use (the current one included), changes nothing.

@@ -59,25 +59,6 @@ class FormatString {
   std::u16string_view text_;
 };
 
-// String-literal escaping of a text placed between double quotes in generated
-// code: line feed becomes \n, carriage return \r, a double quote \" and a
-// backslash \\; every other character is copied. Both targets use it where
-// their templates say "escaped".
-inline std::u16string escapeStringLiteral(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (const char16_t c : text) {
-    switch (c) {
-      case u'\n': out += u"\\n"; break;
-      case u'\r': out += u"\\r"; break;
-      case u'"': out += u"\\\""; break;
-      case u'\\': out += u"\\\\"; break;
-      default: out += c; break;
-    }
-  }
-  return out;
-}
-
 // The name of a named placeholder, given as a template argument: u"member".
 template <std::size_t N>
 struct PlaceholderName {

@@ -148,11 +148,11 @@ nlohmann::ordered_json modelForm(const CVXServerPageCtrl& control) {
                          {"type", toUtf8(v.type())}});
   }
   nlohmann::ordered_json components = nlohmann::ordered_json::array();
-  const CPageTarnObjCollection& tarns = control.componentObjects();
-  for (std::size_t i = 0; i < tarns.size(); ++i) {
-    const auto& t = static_cast<const CPageTarnObj&>(tarns.at(i));
-    const TarnObjectFields& f = t.fields();
-    components.push_back({{"name", toUtf8(t.name())},
+  const CPageTarnObjCollection& objects = control.componentObjects();
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const auto& object = static_cast<const CPageTarnObj&>(objects.at(i));
+    const ComponentObjectFields& f = object.fields();
+    components.push_back({{"name", toUtf8(object.name())},
                           {"componentName", toUtf8(f.componentName)},
                           {"serverName", toUtf8(f.serverName)},
                           {"interfaceName", toUtf8(f.interfaceName)},

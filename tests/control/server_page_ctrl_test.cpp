@@ -20,6 +20,15 @@ std::vector<std::u16string> namesOf(const CServerPageObjectsCollection& collecti
   return names;
 }
 
+// The page's server events as a client reaches them: through the events property.
+const CServerPageObjectsCollection& eventsOf(CVXServerPageCtrl& control) {
+  ComPtr<IDispatch> events;
+  EXPECT_EQ(control.get_events(events.put()), S_OK);
+  const auto* collection = dynamic_cast<const CServerPageObjectsCollection*>(events.get());
+  if (!collection) throw std::runtime_error("the events property answers no collection");
+  return *collection;  // the control keeps holding it
+}
+
 std::u16string uniqueName(CVXServerPageCtrl& control, const BStr& prefix) {
   BStr name;
   EXPECT_EQ(control.GetUniqueName(prefix, &name), S_OK);
@@ -55,11 +64,11 @@ TEST(ServerPageCtrl, UnnamedParametersAndVariablesAreAlwaysNumbered) {
 
   // The untyped add stores an empty type, the typed one its data type.
   std::u16string type = u"unchanged";
-  control->variableType(u"pageVar_0", type);
+  control->pageVariables().typeOf(u"pageVar_0", type);
   EXPECT_EQ(type, u"");
-  control->variableType(u"pageVar_1", type);
+  control->pageVariables().typeOf(u"pageVar_1", type);
   EXPECT_EQ(type, u"int");
-  control->variableType(u"nosuch", type);
+  control->pageVariables().typeOf(u"nosuch", type);
   EXPECT_EQ(type, u"int");  // no such variable: left as it was
 }
 
@@ -112,7 +121,7 @@ TEST(ServerPageCtrl, EventsTakeAnyNameAndDoNotCountForIsEmpty) {
   ASSERT_EQ(control->AddEvent(u"Validate", u"again()"), S_OK);  // in use
   ASSERT_EQ(control->AddEvent(u"", u"x"), S_OK);
   ASSERT_EQ(control->AddEvent(BStr(), u"y"), S_OK);
-  EXPECT_EQ(namesOf(control->serverEvents()), (std::vector<std::u16string>{u"Validate", u"Validate", u"", u""}));
+  EXPECT_EQ(namesOf(eventsOf(*control)), (std::vector<std::u16string>{u"Validate", u"Validate", u"", u""}));
   EXPECT_EQ(control->IsEmpty(), S_OK);
   EXPECT_EQ(control->IsUniqueName(u"Validate"), E_FAIL);  // appending still entered the name
 
@@ -163,7 +172,7 @@ TEST(ServerPageCtrl, WriteAndReadRoundTripTheModel) {
   EXPECT_EQ(namesOf(target->pageParameters()), std::vector<std::u16string>{u"id"});
   EXPECT_EQ(namesOf(target->pageVariables()), std::vector<std::u16string>{u"count"});
   EXPECT_EQ(namesOf(target->componentObjects()), std::vector<std::u16string>{u"acct"});
-  EXPECT_EQ(target->serverEvents().size(), 0u);  // cleared with the rest
+  EXPECT_EQ(eventsOf(*target).size(), 0u);  // cleared with the rest
   EXPECT_EQ(target->IsUniqueName(u"old"), S_OK);
   EXPECT_EQ(target->IsUniqueName(u"acct"), E_FAIL);  // read names enter the registry
   BStr again;
@@ -182,7 +191,7 @@ TEST(ServerPageCtrl, EmptyModelWritesAndReadsTheEmptyText) {
     addExampleModel(*control);
     ASSERT_EQ(control->Read(empty), S_OK);
     EXPECT_EQ(control->IsEmpty(), S_OK);
-    EXPECT_EQ(control->serverEvents().size(), 0u);
+    EXPECT_EQ(eventsOf(*control).size(), 0u);
     EXPECT_EQ(control->IsUniqueName(u"acct"), S_OK);
   }
 }
@@ -308,7 +317,7 @@ TEST(ServerPageCtrl, EveryMemberAnswersByName) {
        {Variant(u"w"), Variant(u"1"), Variant(u"page"), Variant(), Variant(u"NONE"), Variant(u"long")}, S_OK,
        [](CVXServerPageCtrl& c, const Variant&) {
          std::u16string type;
-         c.variableType(u"w", type);
+         c.pageVariables().typeOf(u"w", type);
          EXPECT_EQ(type, u"long");
        }},
       {u"AddTarnObject", 102, InvokeKind::Method,
@@ -319,7 +328,7 @@ TEST(ServerPageCtrl, EveryMemberAnswersByName) {
          EXPECT_EQ(namesOf(c.componentObjects()), std::vector<std::u16string>{u"Cart"});
        }},
       {u"AddEvent", 104, InvokeKind::Method, {Variant(u"p"), Variant(u"go()")}, S_OK,
-       [](CVXServerPageCtrl& c, const Variant&) { EXPECT_EQ(c.serverEvents().size(), 1u); }},
+       [](CVXServerPageCtrl& c, const Variant&) { EXPECT_EQ(eventsOf(c).size(), 1u); }},
       {u"IsUniqueName", 100, InvokeKind::Method, {Variant(u"p")}, E_FAIL, nothingElse},
       {u"ISUNIQUENAME", 100, InvokeKind::Method, {Variant(u"q")}, S_OK, nothingElse},
       {u"GetUniqueName", 107, InvokeKind::Method, {Variant(u"p")}, S_OK,
@@ -327,7 +336,7 @@ TEST(ServerPageCtrl, EveryMemberAnswersByName) {
       {u"variables", 1, InvokeKind::PropertyGet, {}, S_OK, collectionIs(control->pageVariables())},
       {u"parameters", 2, InvokeKind::PropertyGet, {}, S_OK, collectionIs(control->pageParameters())},
       {u"tarnObjects", 3, InvokeKind::PropertyGet, {}, S_OK, collectionIs(control->componentObjects())},
-      {u"events", 4, InvokeKind::PropertyGet, {}, S_OK, collectionIs(control->serverEvents())},
+      {u"events", 4, InvokeKind::PropertyGet, {}, S_OK, collectionIs(eventsOf(*control))},
       {u"IsEmpty", 110, InvokeKind::Method, {}, E_FAIL, nothingElse},
       {u"Write", 105, InvokeKind::Method, {}, S_OK,
        [](CVXServerPageCtrl&, const Variant& r) {
@@ -338,7 +347,7 @@ TEST(ServerPageCtrl, EveryMemberAnswersByName) {
       {u"Read", 106, InvokeKind::Method, {Variant(u"var('r''''P''''N')")}, S_OK,
        [](CVXServerPageCtrl& c, const Variant&) {
          EXPECT_EQ(namesOf(c.pageVariables()), std::vector<std::u16string>{u"r"});
-         EXPECT_EQ(c.serverEvents().size(), 0u);
+         EXPECT_EQ(eventsOf(c).size(), 0u);
        }},
       // The generators are reached with their in- and out-arguments.
       {u"GenerateJSP", 108, InvokeKind::Method,

@@ -46,11 +46,33 @@ TEST(ControlKind, RuntimeClassesOfBothTargets) {
   for (const Row& row : rows) {
     SCOPED_TRACE(narrow(row.tag.value_or(u"(no tag)")) + " " + narrow(row.type.value_or(u"(no type)")) + " " +
                  narrow(row.classId.value_or(u"(no classid)")));
-    const ControlKindInfo& kind = controlKindInfo(classifyControl(row.tag, row.type, row.classId));
+    const ControlKindInfo& kind = controlKindInfo(classifyControl(row.tag, row.type, row.classId).kind);
     EXPECT_EQ(narrow(kind.jspClass), row.jsp);
     std::string js = kind.jsClass ? narrow(*kind.jsClass) : "";
     if (kind.jsFactory) js += js.empty() ? "factory" : " factory";
     EXPECT_EQ(js.empty() ? "none" : js, row.js);
+  }
+}
+
+// What a click does differs between the TYPEs of one kind; only an INPUT's
+// TYPE says it.
+TEST(ControlKind, InputButtonTypesSayWhatAClickDoes) {
+  struct Row {
+    std::u16string_view tag, type;
+    bool showsAsButton, submits;
+  };
+  const Row rows[] = {
+      {u"INPUT", u"button", true, false},
+      {u"input", u"SUBMIT", true, true},
+      {u"INPUT", u"reset", false, false},
+      {u"INPUT", u"text", false, false},
+      {u"BUTTON", u"submit", false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(narrow(row.tag) + " " + narrow(row.type));
+    const InputTypeFacts facts = classifyControl(row.tag, row.type, std::nullopt).inputType;
+    EXPECT_EQ(facts.showsAsButton, row.showsAsButton);
+    EXPECT_EQ(facts.submits, row.submits);
   }
 }
 

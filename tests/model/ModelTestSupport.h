@@ -19,9 +19,9 @@
 
 namespace vx::testing {
 
-// A fixture from tests/data/model (or another folder of tests/data), read
-// byte for byte. Fixtures hold ASCII only.
-inline std::u16string readFixture(const std::string& name, const std::string& folder = "model") {
+// A fixture from a folder of tests/data, read byte for byte. Fixtures hold
+// ASCII only.
+inline std::u16string readFixture(const std::string& name, const std::string& folder) {
   std::ifstream in(std::string(VX_TEST_DATA_DIR) + "/" + folder + "/" + name, std::ios::binary);
   EXPECT_TRUE(in) << "missing fixture " << name;
   std::ostringstream bytes;

@@ -23,13 +23,13 @@ struct PageModel {
   NameRegistry registry;
   ComPtr<CPageParamCollection> params = make<CPageParamCollection>(&registry);
   ComPtr<CPageVarCollection> vars = make<CPageVarCollection>(&registry);
-  ComPtr<CPageTarnObjCollection> tarns = make<CPageTarnObjCollection>(&registry);
+  ComPtr<CPageTarnObjCollection> components = make<CPageTarnObjCollection>(&registry);
 
   std::u16string write() {
     TextBuilder out;
     params->writeAllRecords(out);
     vars->writeAllRecords(out);
-    tarns->writeAllRecords(out);
+    components->writeAllRecords(out);
     return out.release();
   }
 
@@ -45,7 +45,7 @@ struct PageModel {
       } else if (keyword == u"var") {
         hr = vars->readOneRecord(reader);
       } else if (keyword == u"tarn") {
-        hr = tarns->readOneRecord(reader);
+        hr = components->readOneRecord(reader);
       }
       if (failed(hr)) return hr;
     }
@@ -58,7 +58,7 @@ struct PageModel {
 
   CPageParam& param(std::size_t i) { return static_cast<CPageParam&>(params->at(i)); }
   CPageVar& var(std::size_t i) { return static_cast<CPageVar&>(vars->at(i)); }
-  CPageTarnObj& tarn(std::size_t i) { return static_cast<CPageTarnObj&>(tarns->at(i)); }
+  CPageTarnObj& component(std::size_t i) { return static_cast<CPageTarnObj&>(components->at(i)); }
 };
 
 constexpr std::u16string_view kExampleLine =
@@ -70,7 +70,7 @@ TEST(ModelText, DocumentedExampleIsWrittenAsOneLineAndReadsBack) {
   EXPECT_EQ(page.write(), u"");  // an empty model writes nothing
   ASSERT_EQ(page.params->add(u"id", u"7"), S_OK);
   ASSERT_EQ(page.vars->add(u"count", u"5", u"session", u"cnt", u"Read/ Write", u"int"), S_OK);
-  ASSERT_EQ(page.tarns->add(u"acct", u"Bank/Account", u"srv1", u"", u"page", u"", u"Constant", u"guest",
+  ASSERT_EQ(page.components->add(u"acct", u"Bank/Account", u"srv1", u"", u"page", u"", u"Constant", u"guest",
                             u"Session Variable", u"pwdVar", u"someProfile"),
             S_OK);
   EXPECT_TRUE(sameText(kExampleLine, page.write()));
@@ -84,11 +84,11 @@ TEST(ModelText, DocumentedExampleIsWrittenAsOneLineAndReadsBack) {
     PageModel reread;
     ASSERT_EQ(reread.read(text), S_OK);
     EXPECT_TRUE(sameText(kExampleLine, reread.write()));
-    ASSERT_EQ(reread.tarns->length(), 1);
-    EXPECT_EQ(reread.tarn(0).fields().profileName, u"");  // the profile is not part of the text
+    ASSERT_EQ(reread.components->length(), 1);
+    EXPECT_EQ(reread.component(0).fields().profileName, u"");  // the profile is not part of the text
     EXPECT_EQ(reread.var(0).lifeTime(), u"session");
     EXPECT_EQ(reread.var(0).clientAccess(), u"Read/ Write");
-    EXPECT_EQ(reread.tarn(0).fields().passwordBinding, u"Session Variable");
+    EXPECT_EQ(reread.component(0).fields().passwordBinding, u"Session Variable");
     // Read names enter the page's registry.
     EXPECT_FALSE(reread.registry.isFree(u"id"));
     EXPECT_FALSE(reread.registry.isFree(u"count"));
@@ -116,7 +116,7 @@ TEST(ModelText, FieldsWithApostrophesAndTildesRoundTrip) {
     PageModel page;
     ASSERT_EQ(page.params->add(u"p", f), S_OK);
     ASSERT_EQ(page.vars->add(u"v" + f, f, u"page", f, u"NONE", f), S_OK);
-    ASSERT_EQ(page.tarns->add(u"t" + f, f, f, f, u"session", f, u"Constant", f, u"Page Parameter", f, u""), S_OK);
+    ASSERT_EQ(page.components->add(u"t" + f, f, f, f, u"session", f, u"Constant", f, u"Page Parameter", f, u""), S_OK);
     const std::u16string text = page.write();
     EXPECT_EQ(text.substr(0, text.find(u")var(") + 1), u"param('p'" + std::u16string(row.written) + u")");
 
@@ -124,13 +124,13 @@ TEST(ModelText, FieldsWithApostrophesAndTildesRoundTrip) {
     ASSERT_EQ(reread.read(text), S_OK) << visibleText(text);
     ASSERT_EQ(reread.params->length(), 1);
     ASSERT_EQ(reread.vars->length(), 1);
-    ASSERT_EQ(reread.tarns->length(), 1);
+    ASSERT_EQ(reread.components->length(), 1);
     EXPECT_EQ(reread.param(0).value(), f);
     const CPageVar& v = reread.var(0);
     EXPECT_EQ(v.name(), u"v" + f);
     for (const std::u16string* field : {&v.value(), &v.sessionName(), &v.type()}) EXPECT_EQ(*field, f);
-    const CPageTarnObj& t = reread.tarn(0);
-    const TarnObjectFields& tf = t.fields();
+    const CPageTarnObj& t = reread.component(0);
+    const ComponentObjectFields& tf = t.fields();
     EXPECT_EQ(t.name(), u"t" + f);
     for (const std::u16string* field :
          {&tf.componentName, &tf.serverName, &tf.interfaceName, &tf.sessionName, &tf.userName, &tf.password}) {
@@ -192,7 +192,7 @@ TEST(ModelText, WritingRemovesDoubleQuotesFromTheObjects) {
     PageModel page;
     ASSERT_EQ(page.params->add(u"p", f), S_OK);
     ASSERT_EQ(page.vars->add(u"v", f, u"page", f, u"NONE", f), S_OK);
-    ASSERT_EQ(page.tarns->add(u"t", f, f, f, u"page", f, u"Constant", f, u"Constant", f, f), S_OK);
+    ASSERT_EQ(page.components->add(u"t", f, f, f, u"page", f, u"Constant", f, u"Constant", f, f), S_OK);
     const std::u16string text = page.write();
     const std::u16string kept(row.kept);
     EXPECT_EQ(text.substr(0, text.find(u")var(") + 1), u"param('p''" + kept + u"')");
@@ -200,7 +200,7 @@ TEST(ModelText, WritingRemovesDoubleQuotesFromTheObjects) {
     EXPECT_EQ(page.var(0).value(), kept);
     EXPECT_EQ(page.var(0).sessionName(), kept);
     EXPECT_EQ(page.var(0).type(), kept);
-    const TarnObjectFields& tf = page.tarn(0).fields();
+    const ComponentObjectFields& tf = page.component(0).fields();
     for (const std::u16string* field :
          {&tf.componentName, &tf.serverName, &tf.interfaceName, &tf.sessionName, &tf.userName, &tf.password}) {
       EXPECT_EQ(*field, kept);
@@ -257,7 +257,8 @@ TEST(ModelText, CodedFieldsWriteAndReadBack) {
         break;
       case Field::Binding:
         // The password binding stays a constant, so the code's place is fixed.
-        ASSERT_EQ(page.tarns->add(u"t", u"", u"", u"", u"page", u"", row.stored, u"u", u"Constant", u"p", u""), S_OK);
+        ASSERT_EQ(page.components->add(u"t", u"", u"", u"", u"page", u"", row.stored, u"u", u"Constant", u"p", u""),
+                  S_OK);
         expected = u"tarn('t''''''''P'''" + code + u"'u''C''p')";
         break;
     }
@@ -268,7 +269,7 @@ TEST(ModelText, CodedFieldsWriteAndReadBack) {
     switch (row.field) {
       case Field::Lifetime: EXPECT_EQ(reread.var(0).lifeTime(), row.readBack); break;
       case Field::Access: EXPECT_EQ(reread.var(0).clientAccess(), row.readBack); break;
-      case Field::Binding: EXPECT_EQ(reread.tarn(0).fields().userBinding, row.readBack); break;
+      case Field::Binding: EXPECT_EQ(reread.component(0).fields().userBinding, row.readBack); break;
     }
   }
 }
@@ -284,10 +285,10 @@ TEST(ModelText, UnknownCodesReadAsDefaults) {
     EXPECT_EQ(page.var(i).lifeTime(), u"page");
     EXPECT_EQ(page.var(i).clientAccess(), u"NONE");
   }
-  ASSERT_EQ(page.tarns->length(), 1);
-  EXPECT_EQ(page.tarn(0).fields().lifeTime, u"page");
-  EXPECT_EQ(page.tarn(0).fields().userBinding, u"Constant");
-  EXPECT_EQ(page.tarn(0).fields().passwordBinding, u"Constant");
+  ASSERT_EQ(page.components->length(), 1);
+  EXPECT_EQ(page.component(0).fields().lifeTime, u"page");
+  EXPECT_EQ(page.component(0).fields().userBinding, u"Constant");
+  EXPECT_EQ(page.component(0).fields().passwordBinding, u"Constant");
 }
 
 TEST(ModelText, VarRecordWithoutTypeFieldReadsEmptyType) {
@@ -310,7 +311,7 @@ TEST(ModelText, ReadingStopsAtTheFirstFaultAndKeepsEarlierRecords) {
     std::u16string_view text;
     HRESULT status;
     std::u16string_view rest;
-    int params, vars, tarns;
+    int params, vars, components;
   };
   const Row rows[] = {
       {u"", S_OK, u"", 0, 0, 0},
@@ -346,7 +347,7 @@ TEST(ModelText, ReadingStopsAtTheFirstFaultAndKeepsEarlierRecords) {
       EXPECT_EQ(std::u16string_view(row.text).substr(reader.position()), row.rest);
       EXPECT_EQ(page.params->length(), row.params);
       EXPECT_EQ(page.vars->length(), row.vars);
-      EXPECT_EQ(page.tarns->length(), row.tarns);
+      EXPECT_EQ(page.components->length(), row.components);
     }
     EXPECT_EQ(LiveObjects::count(), baseline);  // discarded records leave nothing behind
   }
@@ -357,7 +358,7 @@ TEST(ModelText, ReadAcceptsNamesInUseAndEmptyNames) {
   ASSERT_EQ(page.read(u"param('a''1')var('a''''P''''N''')tarn('''''''''P''''C''''C''')"), S_OK);
   EXPECT_EQ(page.params->length(), 1);
   EXPECT_EQ(page.vars->length(), 1);
-  EXPECT_EQ(page.tarns->length(), 1);
+  EXPECT_EQ(page.components->length(), 1);
   // The name stays in use while an object bears it.
   ASSERT_EQ(page.vars->remove(u"a"), S_OK);
   EXPECT_FALSE(page.registry.isFree(u"a"));
@@ -473,10 +474,10 @@ TEST(ModelText, WhatTheWriterWritesReadsBack) {
         EXPECT_EQ(var.clientAccess(), fields[5]);
         EXPECT_EQ(var.type(), fields[6]);
       } else {
-        ASSERT_LT(t, page.tarns->size());
-        const CPageTarnObj& tarn = page.tarn(t++);
-        const TarnObjectFields& f = tarn.fields();
-        EXPECT_EQ(tarn.name(), fields[1]);
+        ASSERT_LT(t, page.components->size());
+        const CPageTarnObj& object = page.component(t++);
+        const ComponentObjectFields& f = object.fields();
+        EXPECT_EQ(object.name(), fields[1]);
         EXPECT_EQ(f.componentName, fields[2]);
         EXPECT_EQ(f.serverName, fields[3]);
         EXPECT_EQ(f.interfaceName, fields[4]);
@@ -489,7 +490,7 @@ TEST(ModelText, WhatTheWriterWritesReadsBack) {
     }
     EXPECT_EQ(p, page.params->size());
     EXPECT_EQ(v, page.vars->size());
-    EXPECT_EQ(t, page.tarns->size());
+    EXPECT_EQ(t, page.components->size());
     // Our writer writes the same records again.
     EXPECT_EQ(visibleText(page.write()), visibleText(byKind[0] + byKind[1] + byKind[2])) << round;
   }
