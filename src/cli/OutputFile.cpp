@@ -361,7 +361,8 @@ std::size_t removeLeftTemporaries(const std::string& folder, const std::function
   for (std::filesystem::directory_iterator entries(folder, ec); !ec && entries != std::filesystem::directory_iterator();
        entries.increment(ec)) {
     const std::filesystem::path& path = entries->path();
-    const std::optional<std::string_view> output = AtomicFile::targetNameOf(path.filename().native());
+    const std::string name = path.filename().native();
+    const std::optional<std::string_view> output = AtomicFile::targetNameOf(name);
     if (!output || !isOutputName(*output)) continue;
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !isBefore(info.st_mtim, before)) continue;
