@@ -266,11 +266,7 @@ Command addBuildCommand(CLI::App& app) {
         options->targetGiven = true;
       },
       "Script target: jsp, or js for server JavaScript (required; for a site folder its vxsp.toml may give it)");
-  command->add_option("--model", options->model,
-                      "Object model text of the page, UTF-8 (default: the .vxmodel file beside the page; with "
-                      "neither, an empty model and a warning)");
-  addEncodingOption(*command, options->pageOptions);
-  addCodePageOption(*command, options->pageOptions.codePage);
+  addGenerationInputOptions(*command, options->model, options->pageOptions);
   command->add_option("--import", options->importPackage,
                       "JSP only: import this Java package of runtime classes into the page (default: vxserverpage.runtime)");
   command->add_option("-o,--output", options->output,

@@ -126,11 +126,7 @@ Command addGenerateCommand(CLI::App& app) {
       *command, [options](ScriptTarget target) { options->target = target; },
       "Script target: jsp, or js for server JavaScript")
       ->required();
-  command->add_option("--model", options->model,
-                      "Object model text of the page, UTF-8 (default: the .vxmodel file beside the page; with "
-                      "neither, an empty model and a warning)");
-  addEncodingOption(*command, options->pageOptions);
-  addCodePageOption(*command, options->pageOptions.codePage);
+  addGenerationInputOptions(*command, options->model, options->pageOptions);
   command->add_option("--page-name", options->pageName,
                       "Page name passed to the JSP page (default: the page's file name)");
   CLI::Option* json =

@@ -7,34 +7,22 @@
 
 #include <algorithm>
 #include <atomic>
-#include <csignal>
-#include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
+#include <optional>
 
 #include "cli/CliSupport.h"
+#include "cli/StopSignals.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileDescriptor.h"
 
 namespace vx::cli {
 namespace {
 
 std::string cannotWrite(const std::string& path, int error) {
   return "cannot write " + quotedPath(path) + ": " + std::strerror(error);
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
 }
 
 // Buffered writing to a descriptor: small pieces are gathered, large runs
@@ -60,7 +48,7 @@ class DescriptorSink final : public HtmlSink {
     }
     flush();
     if (bytes.size() >= kBufferBytes / 2) {
-      if (error_ == 0 && !writeAll(fd_, bytes)) error_ = errno;
+      if (error_ == 0) error_ = writeAll(fd_, bytes).value();
     } else {
       buffer_.append(bytes);
     }
@@ -68,7 +56,7 @@ class DescriptorSink final : public HtmlSink {
 
   // False (the failure kept in error()) when any write failed.
   bool flush() {
-    if (!buffer_.empty() && error_ == 0 && !writeAll(fd_, buffer_)) error_ = errno;
+    if (!buffer_.empty() && error_ == 0) error_ = writeAll(fd_, buffer_).value();
     buffer_.clear();
     return error_ == 0;
   }
@@ -78,24 +66,6 @@ class DescriptorSink final : public HtmlSink {
   int error_ = 0;
   std::string buffer_;
 };
-
-// The process's file creation mask, read once. umask() reads it only by
-// setting it, which would let a thread that creates a file meanwhile (a site
-// build writes pages on several threads) create it with no mask at all; the
-// kernel also shows it in /proc/self/status, which changes nothing.
-mode_t creationMask() {
-  static const mode_t mask = [] {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-      if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
-    }
-    const mode_t previous = ::umask(0);
-    ::umask(previous);
-    return previous;
-  }();
-  return mask;
-}
 
 // A file the process may not write to: the system says so, or (for root, whom
 // the system lets write anything) no one has the right to write it.
@@ -115,7 +85,6 @@ struct CleanupSlot {
 };
 static_assert(std::atomic<int>::is_always_lock_free);
 CleanupSlot cleanupSlots[64];
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void removeTemporariesAndStop(int signal) {
   for (int pass = 1; pass <= 2; ++pass) {  // files first, then the folders they were in
@@ -128,24 +97,12 @@ extern "C" void removeTemporariesAndStop(int signal) {
       }
     }
   }
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
+  StopSignals::endFromHandler(signal);
 }
 
 void installStopHandlers() {
   static std::once_flag installed;  // threads opening outputs at once install them once
-  std::call_once(installed, [] {
-    struct sigaction action {};
-    action.sa_handler = removeTemporariesAndStop;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : kStopSignals) sigaddset(&action.sa_mask, signal);
-    for (const int signal : kStopSignals) {
-      struct sigaction previous {};
-      // A signal the caller had ignored (nohup) stays ignored.
-      if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
-      ::sigaction(signal, &action, nullptr);
-    }
-  });
+  std::call_once(installed, [] { StopSignals::handleWith(removeTemporariesAndStop); });
 }
 
 // Registers a temporary path; -1 when there is no room (it is then removed
@@ -168,24 +125,6 @@ void unregisterTemporary(int& slot) {
   if (slot >= 0) cleanupSlots[slot].kind.store(kSlotFree);
   slot = -1;
 }
-
-// Holds the stop signals back while files are moved into place, so that a
-// set is never left half moved.
-class StopSignalsHeld {
- public:
-  StopSignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int signal : kStopSignals) sigaddset(&held, signal);
-    ::sigprocmask(SIG_BLOCK, &held, &previous_);
-  }
-  ~StopSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-  StopSignalsHeld(const StopSignalsHeld&) = delete;
-  StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
-
- private:
-  sigset_t previous_;
-};
 
 // The file a path finally names, following symbolic links (a link to
 // nothing names the path it points at), and whether it exists (`info` then
@@ -250,10 +189,10 @@ struct OutputFile::State {
   enum class Kind { Closed, StandardOutput, InPlace, Replace };
 
   Kind kind = Kind::Closed;
-  std::string shownPath;  // as the user named it
-  std::string target;     // the file that is written or replaced
-  std::string temporary;
-  int fd = -1;
+  std::string shownPath;   // as the user named it
+  std::string target;      // the file that is written or replaced
+  FileDescriptor inPlace;  // the file written through, in place
+  AtomicFile replacement;  // the temporary file that replaces the target
   int cleanupSlot = -1;
   bool replacesFile = false;
   struct stat replaced {};
@@ -264,15 +203,10 @@ struct OutputFile::State {
   std::vector<std::string> madeFolders;
 
   void discard() {
-    if (kind == Kind::Replace) {
-      if (fd >= 0) ::close(fd);
-      ::unlink(temporary.c_str());
-      unregisterTemporary(cleanupSlot);
-    } else if (kind == Kind::InPlace && fd >= 0) {
-      ::close(fd);
-    }
+    replacement.discard();
+    unregisterTemporary(cleanupSlot);
+    inPlace.close();
     removeMadeFolders(madeFolders);
-    fd = -1;
     kind = Kind::Closed;
   }
 };
@@ -287,8 +221,7 @@ bool OutputFile::open(const std::string& path, std::string& error, Links links) 
   if (namesStandardOutput(path)) {
     s.kind = State::Kind::StandardOutput;
     s.shownPath = "standard output";
-    s.fd = STDOUT_FILENO;
-    s.sink.attach(s.fd);
+    s.sink.attach(STDOUT_FILENO);
     return true;
   }
   s.shownPath = path;
@@ -308,13 +241,13 @@ bool OutputFile::open(const std::string& path, std::string& error, Links links) 
     return false;
   }
   if (exists && !S_ISREG(info.st_mode)) {
-    s.fd = ::open(s.target.c_str(), O_WRONLY | O_CLOEXEC);
-    if (s.fd < 0) {
+    s.inPlace = FileDescriptor(::open(s.target.c_str(), O_WRONLY | O_CLOEXEC));
+    if (!s.inPlace.isOpen()) {
       error = cannotWrite(path, errno);
       return false;
     }
     s.kind = State::Kind::InPlace;
-    s.sink.attach(s.fd);
+    s.sink.attach(s.inPlace.get());
     return true;
   }
   if (exists && isReadOnly(s.target, info)) {
@@ -326,18 +259,13 @@ bool OutputFile::open(const std::string& path, std::string& error, Links links) 
   if (!exists && !makeMissingFolders(folderOf(s.target), s.madeFolders, error)) return false;
   s.replacesFile = exists;
   s.replaced = info;
-  const std::filesystem::path target(s.target);
-  std::string temporaryName = ".";  // appended in steps: g++ 12 warns (wrongly) of an overlap in "." + name
-  temporaryName.append(target.filename().string()).append(".tmpXXXXXX");
-  s.temporary = (std::filesystem::path(folderOf(s.target)) / temporaryName).string();
-  s.fd = ::mkostemp(s.temporary.data(), O_CLOEXEC);
-  if (s.fd < 0) {
-    error = cannotWrite(path, errno);
+  if (const std::error_code failure = s.replacement.create(s.target)) {
+    error = cannotWrite(path, failure.value());
     return false;
   }
   s.kind = State::Kind::Replace;
-  s.cleanupSlot = registerTemporary(s.temporary, false);
-  s.sink.attach(s.fd);
+  s.cleanupSlot = registerTemporary(s.replacement.temporaryPath(), false);
+  s.sink.attach(s.replacement.fd());
   return true;
 }
 
@@ -352,17 +280,15 @@ bool OutputFile::finishWriting(bool sync) {
   State& s = *state_;
   if (!s.sink.flush()) s.error = s.sink.error();
   if (s.error == 0) {
-    const mode_t mode = s.replacesFile ? (s.replaced.st_mode & 07777) : (0666 & ~creationMask());
-    if (::fchmod(s.fd, mode) != 0) s.error = errno;
+    const mode_t mode = s.replacesFile ? (s.replaced.st_mode & 07777) : (0666 & ~fileCreationMask());
+    s.error = s.replacement.setMode(mode).value();
   }
   // Keeping the owner needs the right to give files away; without it the
   // file is the writer's, as with any file the user writes.
-  if (s.error == 0 && s.replacesFile && ::fchown(s.fd, s.replaced.st_uid, s.replaced.st_gid) != 0) {
+  if (s.error == 0 && s.replacesFile && ::fchown(s.replacement.fd(), s.replaced.st_uid, s.replaced.st_gid) != 0) {
   }
-  if (s.error == 0 && sync && ::fsync(s.fd) != 0) s.error = errno;
-  const int fd = s.fd;
-  s.fd = -1;
-  if (::close(fd) != 0 && s.error == 0) s.error = errno;
+  const std::error_code closed = s.replacement.close(sync && s.error == 0);
+  if (s.error == 0) s.error = closed.value();
   return s.error == 0;
 }
 
@@ -373,7 +299,7 @@ bool OutputFile::commit(std::string& error) {
     return false;
   }
   if (s.kind == State::Kind::Replace) {
-    if (finishWriting(true) && ::rename(s.temporary.c_str(), s.target.c_str()) != 0) s.error = errno;
+    if (finishWriting(true)) s.error = s.replacement.place().value();
     if (s.error == 0) {
       unregisterTemporary(s.cleanupSlot);
       s.madeFolders.clear();
@@ -382,11 +308,8 @@ bool OutputFile::commit(std::string& error) {
     }
   } else {
     if (!s.sink.flush()) s.error = s.sink.error();
-    if (s.kind == State::Kind::InPlace) {
-      const int fd = s.fd;
-      s.fd = -1;
-      if (::close(fd) != 0 && s.error == 0) s.error = errno;
-    }
+    const std::error_code closed = s.inPlace.close();
+    if (s.error == 0) s.error = closed.value();
   }
   const int failure = s.error;
   s.discard();
@@ -402,14 +325,14 @@ bool OutputFile::commitInto(OutputBatch& batch, std::size_t tag, std::string& er
   State& s = *state_;
   if (s.kind != State::Kind::Replace) return commit(error);
   struct stat info {};
-  if (::fstat(s.fd, &info) != 0) s.error = errno;
+  if (::fstat(s.replacement.fd(), &info) != 0) s.error = errno;
   if (s.error != 0 || !finishWriting(false)) {
     const int failure = s.error;
     s.discard();
     error = cannotWrite(s.shownPath, failure);
     return false;
   }
-  batch.add(OutputBatch::Pending{tag, s.shownPath, s.temporary, s.target, info.st_dev, s.cleanupSlot});
+  batch.add(OutputBatch::Pending{tag, s.shownPath, std::move(s.replacement), info.st_dev, s.cleanupSlot});
   s.cleanupSlot = -1;  // the batch's now
   s.madeFolders.clear();
   s.kind = State::Kind::Closed;
@@ -425,20 +348,6 @@ std::string resolvedOutputPath(const std::string& path) {
 
 namespace {
 
-// Whether `name` is ".OUTPUT.tmpXXXXXX" (six of mkstemp's letters and digits)
-// for an output name that `isOutputName` accepts.
-bool isTemporaryName(std::string_view name, const std::function<bool(std::string_view)>& isOutputName) {
-  constexpr std::string_view kInfix = ".tmp";
-  constexpr std::size_t kUnique = 6;
-  if (name.size() < 1 + kInfix.size() + kUnique + 1 || name.front() != '.') return false;
-  const std::string_view unique = name.substr(name.size() - kUnique);
-  if (!std::all_of(unique.begin(), unique.end(), [](unsigned char c) { return std::isalnum(c) != 0; })) return false;
-  const std::string_view rest = name.substr(1, name.size() - 1 - kUnique);
-  if (!rest.ends_with(kInfix)) return false;
-  const std::string_view output = rest.substr(0, rest.size() - kInfix.size());
-  return !output.empty() && isOutputName(output);
-}
-
 bool isBefore(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
@@ -452,7 +361,9 @@ std::size_t removeLeftTemporaries(const std::string& folder, const std::function
   for (std::filesystem::directory_iterator entries(folder, ec); !ec && entries != std::filesystem::directory_iterator();
        entries.increment(ec)) {
     const std::filesystem::path& path = entries->path();
-    if (!isTemporaryName(path.filename().native(), isOutputName)) continue;
+    const std::string name = path.filename().native();
+    const std::optional<std::string_view> output = AtomicFile::targetNameOf(name);
+    if (!output || !isOutputName(*output)) continue;
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !isBefore(info.st_mtim, before)) continue;
     if (::unlink(path.c_str()) == 0) ++removed;
@@ -473,7 +384,7 @@ OutputBatch::OutputBatch() = default;
 
 OutputBatch::~OutputBatch() {
   for (Pending& pending : pending_) {
-    ::unlink(pending.temporary.c_str());
+    pending.file.discard();
     unregisterTemporary(pending.cleanupSlot);
   }
 }
@@ -497,9 +408,8 @@ std::vector<OutputBatch::Placed> OutputBatch::place() {
       continue;
     }
     int failure = 0;
-    const int folder = ::open(folderOf(pending.temporary).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0 || ::syncfs(folder) != 0) failure = errno;
-    if (folder >= 0) ::close(folder);
+    const FileDescriptor folder(::open(folderOf(pending.file.temporaryPath()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isOpen() || ::syncfs(folder.get()) != 0) failure = errno;
     synced.emplace_back(pending.device, failure);
   }
   std::vector<Placed> placed;
@@ -508,8 +418,8 @@ std::vector<OutputBatch::Placed> OutputBatch::place() {
     int failure = std::find_if(synced.begin(), synced.end(), [&](const auto& done) {
                     return done.first == pending.device;
                   })->second;
-    if (failure == 0 && ::rename(pending.temporary.c_str(), pending.target.c_str()) != 0) failure = errno;
-    if (failure != 0) ::unlink(pending.temporary.c_str());
+    if (failure == 0) failure = pending.file.place().value();  // a file not placed is removed
+    pending.file.discard();
     unregisterTemporary(pending.cleanupSlot);
     placed.push_back(Placed{pending.tag, failure == 0 ? std::string() : cannotWrite(pending.shownPath, failure)});
   }
@@ -521,7 +431,7 @@ std::vector<OutputBatch::Placed> OutputBatch::place() {
 struct OutputFolder::State {
   struct Entry {
     std::string name;
-    int fd = -1;  // open until the set is committed: all are synced together
+    FileDescriptor file;  // open until the set is committed: all are synced together
     int cleanupSlot = -1;
     std::string backup;  // the replaced file, kept as a link until the set is in place
     int backupSlot = -1;
@@ -537,7 +447,7 @@ struct OutputFolder::State {
 
   void clean() {
     for (Entry& entry : entries) {
-      if (entry.fd >= 0) ::close(entry.fd);
+      entry.file.close();
       if (!moved) ::unlink(inTemporary(entry.name).c_str());
       unregisterTemporary(entry.cleanupSlot);
       if (!entry.backup.empty()) ::unlink(entry.backup.c_str());
@@ -583,18 +493,17 @@ bool OutputFolder::open(const std::string& folder, std::string& error) {
 bool OutputFolder::add(const std::string& name, const std::function<void(HtmlSink&)>& content, std::string& error) {
   State& s = *state_;
   const std::string path = s.inTemporary(name);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
+  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (!file.isOpen()) {
     error = cannotWrite(s.inFolder(name), errno);
     return false;
   }
-  State::Entry entry;
+  State::Entry& entry = s.entries.emplace_back();
   entry.name = name;
-  entry.fd = fd;
+  entry.file = std::move(file);
   entry.cleanupSlot = registerTemporary(path, false);
-  s.entries.push_back(entry);
   DescriptorSink sink;
-  sink.attach(fd);
+  sink.attach(entry.file.get());
   content(sink);
   if (!sink.flush()) {
     error = cannotWrite(s.inFolder(name), sink.error());
@@ -612,20 +521,19 @@ bool OutputFolder::commit(std::string& error) {
   // The files reach the disk before any is put in place; syncing them one
   // after another once all are written lets the system write them together.
   for (State::Entry& entry : s.entries) {
-    const int fd = entry.fd;
-    entry.fd = -1;
-    const bool synced = ::fsync(fd) == 0;
-    const int failure = errno;
-    if (::close(fd) != 0 || !synced) {
-      error = cannotWrite(s.inFolder(entry.name), synced ? errno : failure);
+    int failure = ::fsync(entry.file.get()) == 0 ? 0 : errno;
+    const std::error_code closed = entry.file.close();
+    if (failure == 0) failure = closed.value();
+    if (failure != 0) {
+      error = cannotWrite(s.inFolder(entry.name), failure);
       return false;
     }
   }
-  const StopSignalsHeld held;
+  const StopSignals::Held held;
   struct stat info {};
   if (::stat(s.folder.c_str(), &info) != 0) {
     // No folder yet: the temporary one becomes it, in one step.
-    if (errno == ENOENT && ::chmod(s.temporary.c_str(), 0777 & ~creationMask()) == 0 &&
+    if (errno == ENOENT && ::chmod(s.temporary.c_str(), 0777 & ~fileCreationMask()) == 0 &&
         ::rename(s.temporary.c_str(), s.folder.c_str()) == 0) {
       s.moved = true;
       s.clean();

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "host/HtmlSerializer.h"
+#include "platform/AtomicFile.h"
 
 namespace vx::cli {
 
@@ -86,9 +87,8 @@ class OutputBatch {
   struct Pending {
     std::size_t tag;
     std::string shownPath;
-    std::string temporary;
-    std::string target;
-    dev_t device;  // the file system to sync
+    AtomicFile file;  // written whole and closed, not yet flushed to the disk
+    dev_t device;     // the file system to sync
     int cleanupSlot;
   };
   void add(Pending pending);

@@ -15,6 +15,7 @@
 #include "host/LargePageAllocator.h"
 #include "host/PageLoader.h"
 #include "platform/CodePage.h"
+#include "platform/FileDescriptor.h"
 
 namespace vx::cli {
 namespace {
@@ -48,20 +49,6 @@ class LargeBlockBytes final : public PageBytes {
   char* data_;
   std::size_t capacity_;
   std::size_t size_ = 0;
-};
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const noexcept { return fd_; }
-
- private:
-  int fd_;
 };
 
 // Reads from `fd` into [data, data + room) until the end of the file or the
@@ -105,6 +92,14 @@ void addCodePageOption(CLI::App& command, std::optional<unsigned>& codePage) {
                      "System code page of the double-byte lead-byte test used when the object model text is "
                      "written: 932, 936, 949 or 950 (any other has no lead bytes); default: the page "
                      "encoding's, none for a model alone");
+}
+
+void addGenerationInputOptions(CLI::App& command, std::string& model, PageOptions& options) {
+  command.add_option("--model", model,
+                     "Object model text of the page, UTF-8 (default: the .vxmodel file beside the page; with "
+                     "neither, an empty model and a warning)");
+  addEncodingOption(command, options);
+  addCodePageOption(command, options.codePage);
 }
 
 std::unique_ptr<const PageBytes> readInputFile(const std::string& path, std::string& error) {

@@ -26,6 +26,10 @@ struct PageOptions {
 void addEncodingOption(CLI::App& command, PageOptions& options);
 // Adds --code-page N (every command that runs the server page control).
 void addCodePageOption(CLI::App& command, std::optional<unsigned>& codePage);
+// Adds --model FILE, --encoding LABEL and --code-page N, in this order: how
+// the commands that generate a page's server code (generate, build) read the
+// page and its object model. `model` is empty when --model is not given.
+void addGenerationInputOptions(CLI::App& command, std::string& model, PageOptions& options);
 
 // The bytes of a file (a regular file, a pipe, a device), read to its end
 // into memory of their own, so that nothing another program does to the file

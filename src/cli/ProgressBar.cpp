@@ -3,10 +3,11 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+
+#include "platform/FileDescriptor.h"
 
 namespace vx::cli {
 namespace {
@@ -17,15 +18,6 @@ std::size_t terminalWidth(int fd) {
   struct winsize size {};
   if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
   return 80;
-}
-
-void writeAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // a bar that cannot be drawn is not worth a failure
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
 }
 
 std::string timeLeft(double seconds) {
@@ -68,7 +60,7 @@ std::string ProgressBar::render(std::size_t done, std::size_t total, double elap
 void ProgressBar::update(std::size_t done) {
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   const std::string line = "\r" + render(done, total_, elapsed, terminalWidth(fd_)) + std::string(kEraseToEndOfLine);
-  writeAll(fd_, line);
+  writeAll(fd_, line);  // a bar that cannot be drawn is not worth a failure
   drawn_ = true;
 }
 

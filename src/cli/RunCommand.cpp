@@ -20,7 +20,6 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -40,6 +39,7 @@
 #include "cli/ServedSite.h"
 #include "cli/ServerProcess.h"
 #include "cli/SiteSnapshot.h"
+#include "cli/StopSignals.h"
 
 namespace vx::cli {
 namespace {
@@ -65,24 +65,16 @@ ServedTarget servedTarget(const RunOptions& options) {
 }
 
 // The stop signals, turned into a readable pipe that poll() can watch next to
-// the server's output. A signal that the caller ignores (nohup) stays ignored.
-class StopSignals {
+// the server's output.
+class StopPipe {
  public:
-  StopSignals() {
+  StopPipe() {
     if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) pipe_[0] = pipe_[1] = -1;
     writeEnd_ = pipe_[1];
-    struct sigaction action {};
-    action.sa_handler = &StopSignals::arrived;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-      struct sigaction current {};
-      if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
-        ::sigaction(signal, &action, nullptr);
-      }
-    }
+    StopSignals::handleWith(&StopPipe::arrived);
   }
-  StopSignals(const StopSignals&) = delete;
-  StopSignals& operator=(const StopSignals&) = delete;
+  StopPipe(const StopPipe&) = delete;
+  StopPipe& operator=(const StopPipe&) = delete;
 
   int fd() const { return pipe_[0]; }
   bool arrived() const {
@@ -168,7 +160,7 @@ void listPages(const std::string& url, const std::vector<std::string>& pages) {
 }
 
 int serve(const RunOptions& options, const ServerRuntime& runtime, ServedSite& site, const fs::path& work,
-          SiteSnapshot snapshot, StopSignals& stop) {
+          SiteSnapshot snapshot, StopPipe& stop) {
   ServerProcess server(runtime);
   std::vector<std::string> arguments = launcherArguments(runtime, site.webapp(), work);
   auto startServer = [&](unsigned port) {
@@ -244,7 +236,7 @@ int runRun(const RunOptions& options) {
   const std::string vxsp = fs::read_symlink("/proc/self/exe", selfError).string();
   if (selfError) return usageError("cannot find the vxsp program itself: " + selfError.message());
 
-  StopSignals stop;
+  StopPipe stop;
   if (!makeWorkFolder(work, error)) return usageError(error);
   ServedSite served(site, work / "site", vxsp, servedTarget(options));
   SiteSnapshot snapshot = SiteSnapshot::take(site);

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/AtomicFile.h"
+
 namespace vx::cli {
 
 namespace fs = std::filesystem;
@@ -66,18 +68,9 @@ ServedAddress::~ServedAddress() {
 
 void ServedAddress::set(const std::string& url) {
   // Best effort: without the file, the studio has no link to the running
-  // pages. Written beside and renamed, so a reader finds the old address or
-  // the new one. (OutputFile is not used: it takes the stop signals, which
-  // vxsp run handles itself.)
-  fs::path written = file_;
-  written += ".new";
-  {
-    std::ofstream out(written, std::ios::binary | std::ios::trunc);
-    out << url << '\n';
-    if (!out.flush()) return;
-  }
-  std::error_code ec;
-  fs::rename(written, file_, ec);
+  // pages. Written whole beside it and renamed, so a reader finds the old
+  // address or the new one.
+  AtomicFile::replace(file_.string(), url + "\n", 0666 & ~fileCreationMask());
 }
 
 }  // namespace vx::cli

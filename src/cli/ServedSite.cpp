@@ -8,6 +8,7 @@
 #include "cli/CliSupport.h"
 #include "cli/PageFile.h"
 #include "cli/SiteManifest.h"
+#include "platform/AtomicFile.h"
 
 namespace vx::cli {
 
@@ -146,17 +147,19 @@ void ServedSite::buildPage(const std::string& page) {
 }
 
 bool ServedSite::copyFile(const std::string& relative, std::string& error) const {
+  const fs::path source = site_ / relative;
   const fs::path target = webapp_ / relative;
   std::error_code ec;
   fs::create_directories(target.parent_path(), ec);
-  // Copied beside the target and renamed over it, so the server never reads half a file.
-  const fs::path temporary = target.parent_path() / ("." + target.filename().string() + ".vxsp-copy");
-  if (!ec) fs::copy_file(site_ / relative, temporary, fs::copy_options::overwrite_existing, ec);
-  if (!ec) fs::rename(temporary, target, ec);
+  // Copied beside the target and renamed over it, so the server never reads
+  // half a file. Not flushed to the disk: the folder is made anew at every start.
+  AtomicFile copy;
+  if (!ec) ec = copy.create(target.string());
+  if (!ec) fs::copy_file(source, copy.temporaryPath(), fs::copy_options::overwrite_existing, ec);
+  if (!ec) ec = copy.close(false);
+  if (!ec) ec = copy.place();
   if (ec) {
-    error = "cannot copy " + quotedPath((site_ / relative).string()) + " to " + quotedPath(target.string()) + ": " +
-            ec.message();
-    fs::remove(temporary, ec);
+    error = "cannot copy " + quotedPath(source.string()) + " to " + quotedPath(target.string()) + ": " + ec.message();
     return false;
   }
   return true;

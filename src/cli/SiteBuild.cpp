@@ -27,7 +27,7 @@
 #include "cli/SiteManifest.h"
 #include "cli/SiteOutputFolder.h"
 #include "cli/SiteSnapshot.h"
-#include "cli/SiteStopSignals.h"
+#include "cli/StopSignals.h"
 
 namespace vx::cli {
 namespace {
@@ -183,7 +183,7 @@ class SiteRun {
 
   // Waits for `workers` workers, redrawing the bar and watching for a stop
   // signal. Answers the signal that stopped the run, 0 when none did.
-  int watch(unsigned workers, SiteStopSignals& signals, ProgressBar* bar) {
+  int watch(unsigned workers, StopSignals& signals, ProgressBar* bar) {
     int caught = 0;
     std::unique_lock hold(mutex_);
     for (;;) {
@@ -336,7 +336,7 @@ class SiteRun {
       counts += ", " + counted(folders, "folder", "folders") + " not read";
     }
     if (stopSignal != 0) {
-      reportError("stopped by " + SiteStopSignals::name(stopSignal) + ": " + counts +
+      reportError("stopped by " + StopSignals::name(stopSignal) + ": " + counts +
                   "; the other pages were not written");
       return;
     }
@@ -423,7 +423,7 @@ struct RoundResult {
 
 // One build of the whole site: its pages found, built (the unchanged ones
 // left alone), the record brought up to date, the summary printed.
-RoundResult buildRound(const SiteBuildRequest& request, const PageBuild& build, SiteStopSignals& signals,
+RoundResult buildRound(const SiteBuildRequest& request, const PageBuild& build, StopSignals& signals,
                        Report report) {
   const auto start = std::chrono::steady_clock::now();
   SiteExclusions exclusions;
@@ -576,7 +576,7 @@ bool findSitePages(const std::string& siteDir, const std::string& outDir, const 
 }
 
 int buildSite(const SiteBuildRequest& request, const PageBuild& build) {
-  SiteStopSignals signals;
+  StopSignals signals;
   const RoundResult first = buildRound(request, build, signals, Report::Counts);
   if (!request.watch || first.exitCode == kExitUsage) {
     if (first.stopSignal != 0) signals.endBy(first.stopSignal);

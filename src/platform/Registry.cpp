@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/AtomicFile.h"
 #include "platform/ErrorInfo.h"
+#include "platform/FileDescriptor.h"
 
 namespace vx {
 namespace {
@@ -76,21 +78,6 @@ bool readQuoted(std::string_view line, std::size_t& at, std::string& data) {
   return false;  // no closing quote
 }
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const noexcept { return fd_; }
-  bool close() noexcept { return ::close(std::exchange(fd_, -1)) == 0; }
-
- private:
-  int fd_;
-};
-
 // The whole file; nullopt when it cannot be read. A missing file reads as empty.
 std::optional<std::string> readWholeFile(const std::string& path) {
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -112,31 +99,6 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     text.append(buffer, static_cast<std::size_t>(got));
   }
   return text;
-}
-
-bool writeAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-// Writes `text` to a new file beside `path` and renames it over `path`.
-bool replaceFile(const std::string& path, std::string_view text) {
-  std::string temporary = path + ".XXXXXX";
-  FileDescriptor file(::mkstemp(temporary.data()));
-  if (file.get() < 0) return false;
-  const bool written = ::fchmod(file.get(), 0644) == 0 && writeAll(file.get(), text) && ::fsync(file.get()) == 0;
-  if (!file.close() || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -309,7 +271,7 @@ HRESULT updateRegistry(const std::string& path, const std::function<HRESULT(Regi
     if (const HRESULT hr = edit(keys); failed(hr)) return hr;
     const std::string after = keys.text();
     if (after == before) return S_OK;
-    return replaceFile(path, after) ? S_OK : REGDB_E_WRITEREGDB;
+    return AtomicFile::replace(path, after, 0644) ? REGDB_E_WRITEREGDB : S_OK;
   } catch (...) {
     return statusOfCurrentException();
   }

@@ -1,12 +1,14 @@
 #include "studio/ControlSummary.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "cli/CliSupport.h"
 #include "controls/FormControlList.h"
-#include "host/PageNode.h"
+#include "hostapi/HostInterfaces.h"
 #include "links/LinkArg.h"
 #include "studio/PageDraft.h"
 
@@ -29,9 +31,17 @@ class TagReader {
   PageDocument& document_;
 };
 
-HtmlNode treeNodeOf(const CFormControl& control) {
-  const CPageNode* node = CPageNode::fromInterface(control.node.get());
-  return node ? node->treeNode() : HtmlNode();
+// Where the control's tag starts in the page source, as its node answers it
+// (IHTMLSourcePosition); none when the node does not offer its position.
+std::optional<std::size_t> sourceOffsetOf(const CFormControl& control) {
+  ComPtr<IHTMLSourcePosition> position;
+  if (!control.node || failed(control.node->QueryInterface(IHTMLSourcePosition::iid, position.putVoid())) ||
+      !position) {
+    return std::nullopt;
+  }
+  std::int64_t offset = -1;
+  if (position->GetSourceOffset(&offset) != S_OK || offset < 0) return std::nullopt;
+  return static_cast<std::size_t>(offset);
 }
 
 // The attribute that holds the control's value before any request: SRC of
@@ -123,8 +133,10 @@ std::vector<ControlSummary> summarizeControls(const PageServices& page) {
   for (std::size_t i = 0; i < tags.size(); ++i) {
     if (const auto offset = tags[i].sourceOffset()) placeOf.emplace(*offset, i);
   }
-  auto placeOfTag = [&](const HtmlNode& tag) -> std::optional<std::size_t> {
-    const auto offset = tag.sourceOffset();
+  // Every control's tag is one of the scriptable tags (generation finds them
+  // by the same attribute); its node names it by its place in the source.
+  auto placeOfControl = [&](const CFormControl& control) -> std::optional<std::size_t> {
+    const auto offset = sourceOffsetOf(control);
     if (!offset) return std::nullopt;
     const auto found = placeOf.find(*offset);
     return found == placeOf.end() ? std::nullopt : std::optional<std::size_t>(found->second);
@@ -133,14 +145,14 @@ std::vector<ControlSummary> summarizeControls(const PageServices& page) {
   std::vector<ControlSummary> summaries;
   list->forEachControl([&](const ControlSite& site) {
     const CFormControl& control = site.control;
-    const HtmlNode tag = treeNodeOf(control);
-    const std::optional<std::size_t> id = placeOfTag(tag);
+    const std::optional<std::size_t> id = placeOfControl(control);
     if (!id) return;  // every scanned tag is one of them; nothing to edit otherwise
+    const HtmlNode& tag = tags[*id];
     ControlSummary summary;
     summary.id = *id;
     summary.elements.push_back(*id);
     for (const CFormControl& member : control.groupMembers) {
-      if (const auto place = placeOfTag(treeNodeOf(member))) summary.elements.push_back(*place);
+      if (const auto place = placeOfControl(member)) summary.elements.push_back(*place);
     }
 
     const ControlKindInfo& kind = controlKindInfo(control.kind);
@@ -166,7 +178,8 @@ std::vector<ControlSummary> summarizeControls(const PageServices& page) {
       choices = Json::array();
       choices.push_back({{"value", read.text(tag, "VALUE")}, {"checked", tag.hasAttribute("CHECKED")}});
       for (const CFormControl& member : control.groupMembers) {
-        const HtmlNode button = treeNodeOf(member);
+        const std::optional<std::size_t> place = placeOfControl(member);
+        const HtmlNode button = place ? tags[*place] : HtmlNode();
         choices.push_back({{"value", read.text(button, "VALUE")}, {"checked", button.hasAttribute("CHECKED")}});
       }
     }

@@ -2,6 +2,7 @@
 
 #include "cli/CliSupport.h"
 #include "control/DeployablePage.h"
+#include "control/PageGeneration.h"
 #include "host/TextCodec.h"
 #include "studio/ModelForm.h"
 
@@ -22,15 +23,15 @@ GeneratedCode generateDeployablePage(ScriptTarget target, HtmlDocument tree, std
                                      std::u16string_view modelText) {
   GeneratedCode code;
   const TextEncoding pageEncoding = tree.encoding();
-  const bool hasBody = static_cast<bool>(tree.findElement("BODY"));
   ModelRead read;
   ComPtr<CVXServerPageCtrl> control = controlWithModel(pageEncoding, modelText, nullptr, read);
   if (!control) throw std::runtime_error("no server page control could be made");
   const PageServices services = makePageServices(std::move(tree), std::move(pageFileName));
   const DeployablePage page = buildDeployablePage(services, *control, target, DeployablePageOptions{});
   if (failed(page.status)) {
-    code.problem = !hasBody ? "the page has no BODY element; generation needs one"
-                            : "generation failed with status " + cli::formatStatus(page.status);
+    code.problem = page.errorText == kPageWithoutBodyText
+                       ? "the page has no BODY element; generation needs one"
+                       : "generation failed with status " + cli::formatStatus(page.status);
     return code;
   }
   const std::string bytes = page.bytes();

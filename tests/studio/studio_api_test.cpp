@@ -127,6 +127,20 @@ TEST_F(StudioApi, AnswersOnlyRequestsThatCarryTheToken) {
   EXPECT_EQ(server_.url(), "http://127.0.0.1:" + std::to_string(server_.port()) + "/" + token + "/");
 }
 
+TEST_F(StudioApi, APageWithoutBodySaysWhyNoCodeIsShown) {
+  writeFile(site_ / "headless.html", "<HTML>\n<FORM><INPUT NAME=\"query\" VXSERVERSCRIPTABLE></FORM>\n</HTML>\n");
+  const Json state = openPage("headless.html");
+  for (const char* target : {"jsp", "js"}) {
+    SCOPED_TRACE(target);
+    EXPECT_EQ(state["code"][target]["problem"], "the page has no BODY element; generation needs one");
+    EXPECT_EQ(state["code"][target]["text"], "");
+  }
+  // Its controls are listed all the same, each at its line.
+  ASSERT_EQ(state["controls"].size(), 1u) << state["controls"].dump();
+  EXPECT_EQ(control(state, "query")["line"], 2);
+  EXPECT_EQ(control(state, "query")["elements"], Json::array({0}));
+}
+
 TEST_F(StudioApi, TakesNoPathOutsideTheSiteFolder) {
   const std::string outsideFile = (outside_ / "secret.html").string();
   // Each names a file outside the site, reaches one through a link, or is no
