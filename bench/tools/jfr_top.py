@@ -25,7 +25,7 @@ events = json.loads(printed)["recording"]["events"]
 
 def frame_name(frame):
     method = frame["method"]
-    return "%s.%s" % (method["type"]["name"], method["name"])
+    return "%s.%s" % (method["type"]["name"].replace("/", "."), method["name"])
 
 
 def package_of(name):
