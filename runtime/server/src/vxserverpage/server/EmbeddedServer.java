@@ -91,6 +91,9 @@ final class EmbeddedServer {
             boolean checked = ChangedPageCheck.available();
             wrapper.addInitParameter("development", "true");
             wrapper.addInitParameter("modificationTestInterval", checked ? Integer.toString(ChangedPageCheck.INTERVAL_SECONDS) : "0");
+            // A page that does not compile is compiled again on its next request, so it keeps
+            // answering with its compile error (within the interval it would have no class to run).
+            wrapper.addInitParameter("recompileOnFail", "true");
             wrapper.addInitParameter("compilerSourceVM", "17");
             wrapper.addInitParameter("compilerTargetVM", "17");
             if (checked) context.getPipeline().addValve(new ChangedPageCheck(wrapper));
