@@ -9,6 +9,7 @@ import java.nio.file.Path;
 import java.nio.file.attribute.BasicFileAttributes;
 import java.util.Map;
 import java.util.concurrent.ConcurrentHashMap;
+import org.apache.catalina.WebResourceRoot;
 import org.apache.catalina.Wrapper;
 import org.apache.catalina.connector.Request;
 import org.apache.catalina.connector.Response;
@@ -18,24 +19,31 @@ import org.apache.jasper.servlet.JspServlet;
 import org.apache.jasper.servlet.JspServletWrapper;
 
 /**
- * Serves a JSP page that vxsp built again fresh on its very next request, without Jasper
- * checking every page's files under the page's lock on every request.
+ * Serves a JSP page that vxsp built again fresh, without Jasper checking every page's files
+ * under the page's lock on every request.
  *
  * <p>Jasper runs in development mode with a modification test interval of
- * {@value #INTERVAL_SECONDS} seconds: within it a request of a page runs the page's class
- * as it stands. Before each request of a JSP page this valve reads the page file's
- * modification time and size (one look at the file, no lock); when they differ from what it
- * saw last, it ends the page's interval at once, so Jasper checks the page on this request
- * and compiles it again. A file the valve does not see requested (a page another page
- * includes) is checked when its interval is over.
+ * {@value #INTERVAL_SECONDS} seconds: within it a request of a page runs the page's class as it
+ * stands. Before each request of a JSP page this valve reads the page file's modification time
+ * and size (one look at the file, no lock). From the request that finds them changed, and for
+ * as long as Tomcat may still give Jasper the file's times as they were (its resource cache
+ * keeps them for the context's cache TTL), it ends the page's interval on every request, so
+ * Jasper checks the page on each of them and compiles it again as soon as it sees the change,
+ * as it did when it checked every request. A file the valve does not see requested (a page
+ * another page includes) is checked when its interval is over.
  */
 final class ChangedPageCheck extends ValveBase {
     /** Jasper's own check of a page and what it includes, when the valve has not asked for one sooner. */
     static final int INTERVAL_SECONDS = 2;
 
-    private record Stamp(long modified, long size) {
-        static Stamp of(BasicFileAttributes file) {
-            return new Stamp(file.lastModifiedTime().toMillis(), file.size());
+    /** What the valve saw of a page's file, and when it saw the file change (0: not since the first look). */
+    private record Stamp(long modified, long size, long changedAt) {
+        boolean sameFile(BasicFileAttributes file) {
+            return modified == file.lastModifiedTime().toMillis() && size == file.size();
+        }
+
+        static Stamp of(BasicFileAttributes file, long changedAt) {
+            return new Stamp(file.lastModifiedTime().toMillis(), file.size(), changedAt);
         }
     }
 
@@ -66,15 +74,30 @@ final class ChangedPageCheck extends ValveBase {
         if (request.getPathInfo() != null) uri += request.getPathInfo();
         String real = request.getServletContext().getRealPath(uri);
         if (real == null) return;
-        Stamp now;
+        BasicFileAttributes file;
         try {
-            now = Stamp.of(Files.readAttributes(Path.of(real), BasicFileAttributes.class));
+            file = Files.readAttributes(Path.of(real), BasicFileAttributes.class);
         } catch (IOException | RuntimeException e) {
             seen.remove(uri);  // no page there (now): Jasper answers that itself
             return;
         }
-        Stamp before = seen.put(uri, now);
-        if (before != null && !before.equals(now)) checkNow(uri);
+        long now = System.currentTimeMillis();
+        Stamp before = seen.get(uri);
+        if (before == null) {
+            seen.put(uri, Stamp.of(file, 0));
+            return;
+        }
+        if (!before.sameFile(file)) {
+            before = Stamp.of(file, now);
+            seen.put(uri, before);
+        }
+        if (before.changedAt() != 0 && now - before.changedAt() <= freshWindow(request)) checkNow(uri);
+    }
+
+    /** How long after a change Jasper is asked to check the page on every request: the resource cache's TTL and a second. */
+    private static long freshWindow(Request request) {
+        WebResourceRoot resources = request.getContext().getResources();
+        return (resources != null ? resources.getCacheTtl() : 0) + 1000;
     }
 
     /** Ends the page's modification test interval, so that Jasper checks it on this request. */
