@@ -22,10 +22,11 @@
 #
 # Usage: bench/runtime-grid.sh [SECONDS] [CONNECTIONS]   (defaults 10 and 8; 2 wrk threads)
 # Builds vxsp and the server in $VX_BUILD_DIR (default build/), or measures the
-# vxsp that VXSP names (with the runtime beside it) as it is. VX_BENCH_JFR=FILE
-# records the server with Java Flight Recorder into FILE (a profile of the
-# measured requests; wrk's figures are then not the benchmark's). A benchmark,
-# not a test: run it under the build lock, on a quiet machine,
+# vxsp that VXSP names (with the runtime beside it) as it is. VX_BENCH_JFR=PREFIX
+# records the server with Java Flight Recorder into PREFIX-grid.jfr (a profile
+# of the measured requests; wrk's figures are then not the benchmark's;
+# bench/runtime-harness.sh). A benchmark, not a test: run it under the build
+# lock, on a quiet machine,
 #   flock /tmp/vx-build.lock bench/runtime-grid.sh
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -34,49 +35,12 @@ seconds="${1:-10}"
 connections="${2:-8}"
 rounds="${VX_BENCH_ROUNDS:-3}"
 threads=2
-build_dir="${VX_BUILD_DIR:-build}"
-for tool in wrk curl; do
-  command -v "$tool" >/dev/null || { echo "runtime-grid.sh: $tool not found (scripts/install-deps.sh)" >&2; exit 2; }
-done
-if [[ -n "${VXSP:-}" ]]; then
-  vxsp="$(realpath "$VXSP")"
-else
-  cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build_dir" -j2 --target vxsp vxsp-server vxsp-runtime >/dev/null
-  vxsp="$(realpath "$build_dir/vxsp")"
-fi
+bench_name=runtime-grid.sh
+source bench/runtime-harness.sh
 
-work="$(mktemp -d)"
-server_pid=""
-stop() {
-  if [[ -n "$server_pid" ]] && kill -0 "$server_pid" 2>/dev/null; then
-    kill -TERM "$server_pid"
-    while kill -0 "$server_pid" 2>/dev/null; do sleep 0.2; done
-  fi
-  server_pid=""
-}
-trap 'stop; rm -rf "$work"' EXIT
 cp -rL bench/grid-site "$work/site"
-
-# A profile: the server's java started through a wrapper that adds the recording.
-if [[ -n "${VX_BENCH_JFR:-}" ]]; then
-  java="${VXSP_JAVA:-$(command -v java)}"
-  jfr="$(realpath -m "$VX_BENCH_JFR")"
-  printf '#!/bin/sh\nexec "%s" -XX:StartFlightRecording=filename=%s,settings=profile,dumponexit=true "$@"\n' "$java" "$jfr" >"$work/java"
-  chmod +x "$work/java"
-  export VXSP_JAVA="$work/java"
-fi
-
-"$vxsp" run --target jsp --port 0 --work "$work/run" "$work/site" >"$work/run.out" 2>"$work/run.log" &
-server_pid=$!
-# The server's first line of its own is its address (a recording's notes may come before it).
-for ((i = 0; i < 600; i++)); do
-  grep -q '^http://' "$work/run.out" && break
-  kill -0 "$server_pid" 2>/dev/null || { cat "$work/run.log" >&2; exit 1; }
-  sleep 0.2
-done
-url="$(grep -m 1 '^http://' "$work/run.out" || true)"
-[[ "$url" == http://127.0.0.1:* ]] || { echo "runtime-grid.sh: vxsp run did not start" >&2; cat "$work/run.log" >&2; exit 1; }
+start_server "$work/site" "$work/run" jsp grid
+url="$started_url"
 
 # One visit per user (a session each); the first walks the grid to page 3,999
 # and writes the bodies the browser posts, and checks both pages' rows.
@@ -157,45 +121,6 @@ for user in range(users):
 open(work + "/cookies", "w").write("\n".join(cookies) + "\n")
 PY
 
-cat >"$work/user.lua" <<'LUA'
--- Each wrk thread is a user: its own session cookie; POST sends the browser's body.
-local users, next_user = {}, 1
-for line in io.lines(os.getenv("VX_BENCH_COOKIES")) do users[#users + 1] = line end
-function setup(thread)
-  thread:set("cookie", users[(next_user - 1) % #users + 1])
-  next_user = next_user + 1
-end
-function init(args)
-  wrk.headers["Cookie"] = cookie
-  local body = os.getenv("VX_BENCH_POST")
-  if body and body ~= "" then
-    local file = assert(io.open(body))
-    wrk.method = "POST"
-    wrk.body = file:read("*a")
-    file:close()
-    wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
-  end
-end
-LUA
-
-# Runs wrk on a page; prints "requests/s p99-in-ms" (after a warm-up run of the same).
-measure() {  # URL of the page, post body file or empty
-  local out
-  for duration in 3 "$seconds"; do
-    out="$(VX_BENCH_COOKIES="$work/cookies" VX_BENCH_POST="$2" \
-           wrk -t "$threads" -c "$connections" -d "${duration}s" --latency -s "$work/user.lua" "$1")"
-  done
-  if grep -q "Non-2xx" <<<"$out"; then
-    echo "runtime-grid.sh: $1 answered with errors:" >&2
-    echo "$out" >&2
-    exit 1
-  fi
-  awk '/Requests\/sec:/ { rps = $2 }
-       $1 == "99%" { v = $2; unit = v; sub(/[0-9.]+/, "", unit); sub(/[a-z]+$/, "", v);
-                     p99 = unit == "us" ? v / 1000 : unit == "s" ? v * 1000 : v }
-       END { printf "%.0f %.2f\n", rps, p99 }' <<<"$out"
-}
-
 # Each round measures the six, a grid page right beside its hand-written one so
 # that both meet the same load of the machine; the ratios are each round's, and
 # their median is the result.
@@ -214,7 +139,7 @@ for ((round = 1; round <= rounds; round++)); do
     [[ "$kind" == hand ]] && label="$request hand-written JSP"
     post=""
     [[ "$request" == POST ]] && post="$work/$body"
-    read -r rps["$key"] p99["$key"] < <(measure "$url$page" "$post")
+    read -r rps["$key"] p99["$key"] < <(measure "$url$page" "$post" "$work/cookies")
     printf '%-6s %-8s %-28s %12s %10s\n' "$round" "$number" "$label" "${rps[$key]}" "${p99[$key]}"
   done
   awk -v g1="${rps[1/GET/grid]}" -v h1="${rps[1/GET/hand]}" -v gp1="${rps[1/POST/grid]}" -v hp1="${rps[1/POST/hand]}" \
@@ -233,4 +158,4 @@ print("grid / hand-written, page 4000 (POST): requests/s %.2f x (goal >= 0.7; ro
 print("grid page 4000 against page 1 (POST):  cost %.2f x, the slower over the faster (goal <= 1.5; rounds %s)" % (median[3], each(3)))
 print("hand-written page 4000 / page 1 (POST): requests/s %.2f x (rounds %s)" % (median[4], each(4)))
 PY
-stop
+stop_servers

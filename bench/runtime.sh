@@ -23,8 +23,11 @@
 # made first); its connections share it, as a browser's do.
 #
 # Usage: bench/runtime.sh [SECONDS] [CONNECTIONS]   (defaults 10 and 8; 2 wrk threads)
-# Builds vxsp and the server in $VX_BUILD_DIR (default build/). A benchmark,
-# not a test: run it under the build lock, on a quiet machine,
+# Builds vxsp and the server in $VX_BUILD_DIR (default build/), or measures the
+# vxsp that VXSP names; VX_BENCH_JFR=PREFIX records each server with Java
+# Flight Recorder into PREFIX-jsp.jfr, PREFIX-js.jfr and PREFIX-grid.jfr
+# (bench/runtime-harness.sh). A benchmark, not a test: run it under the build
+# lock, on a quiet machine,
 #   flock /tmp/vx-build.lock bench/runtime.sh
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -32,49 +35,14 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds="${1:-10}"
 connections="${2:-8}"
 threads=2
-build_dir="${VX_BUILD_DIR:-build}"
-for tool in wrk curl; do
-  command -v "$tool" >/dev/null || { echo "runtime.sh: $tool not found (scripts/install-deps.sh)" >&2; exit 2; }
-done
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build_dir" -j2 --target vxsp vxsp-server vxsp-runtime >/dev/null
-vxsp="$(realpath "$build_dir/vxsp")"
+bench_name=runtime.sh
+source bench/runtime-harness.sh
 
-work="$(mktemp -d)"
-server_pid=""
 cp -rL examples/site "$work/site"
 cp -rL examples/site "$work/site-js"
-server_js_pid=""
-stop() {  # pid: SIGTERM, then wait until it has ended (it reports its sessions as it stops)
-  if [[ -n "$1" ]] && kill -0 "$1" 2>/dev/null; then
-    kill -TERM "$1"
-    while kill -0 "$1" 2>/dev/null; do sleep 0.2; done
-  fi
-}
-stop_servers() {
-  stop "$server_pid"
-  stop "$server_js_pid"
-  server_pid=""
-  server_js_pid=""
-}
-trap 'stop_servers; rm -rf "$work"' EXIT
-
-start() {  # site folder, work folder, target; sets started_pid and started_url
-  "$vxsp" run --target "$3" --port 0 --work "$2" "$1" >"$2.out" 2>"$2.log" &
-  started_pid=$!
-  for ((i = 0; i < 600; i++)); do
-    [[ -s "$2.out" ]] && break
-    kill -0 "$started_pid" 2>/dev/null || { cat "$2.log" >&2; exit 1; }
-    sleep 0.2
-  done
-  started_url="$(head -n 1 "$2.out")"
-  [[ "$started_url" == http://127.0.0.1:* ]] || { echo "runtime.sh: vxsp run --target $3 did not start" >&2; cat "$2.log" >&2; exit 1; }
-}
-start "$work/site" "$work/run" jsp
-server_pid="$started_pid"
+start_server "$work/site" "$work/run" jsp jsp
 url="$started_url"
-start "$work/site-js" "$work/run-js" js
-server_js_pid="$started_pid"
+start_server "$work/site-js" "$work/run-js" js js
 url_js="$started_url"
 
 # The compile cache of the server JavaScript pages: the order form's first
@@ -200,45 +168,6 @@ for page in hand-get.jsp hand-post.jsp; do
     sleep 0.2
   done
 done
-
-cat >"$work/user.lua" <<'LUA'
--- Each wrk thread is a user: its own session cookie; POST sends the browser's body.
-local users, next_user = {}, 1
-for line in io.lines(os.getenv("VX_BENCH_COOKIES")) do users[#users + 1] = line end
-function setup(thread)
-  thread:set("cookie", users[(next_user - 1) % #users + 1])
-  next_user = next_user + 1
-end
-function init(args)
-  wrk.headers["Cookie"] = cookie
-  local body = os.getenv("VX_BENCH_POST")
-  if body and body ~= "" then
-    local file = assert(io.open(body))
-    wrk.method = "POST"
-    wrk.body = file:read("*a")
-    file:close()
-    wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
-  end
-end
-LUA
-
-# Runs wrk on a page; prints "requests/s p99-in-ms" (after a warm-up run of the same).
-measure() {  # URL of the page, post body file or empty, cookies file
-  local out
-  for duration in 3 "$seconds"; do
-    out="$(VX_BENCH_COOKIES="$3" VX_BENCH_POST="$2" \
-           wrk -t "$threads" -c "$connections" -d "${duration}s" --latency -s "$work/user.lua" "$1")"
-  done
-  if grep -q "Non-2xx" <<<"$out"; then
-    echo "runtime.sh: $1 answered with errors:" >&2
-    echo "$out" >&2
-    exit 1
-  fi
-  awk '/Requests\/sec:/ { rps = $2 }
-       $1 == "99%" { v = $2; unit = v; sub(/[0-9.]+/, "", unit); sub(/[a-z]+$/, "", v);
-                     p99 = unit == "us" ? v / 1000 : unit == "s" ? v * 1000 : v }
-       END { printf "%.0f %.2f\n", rps, p99 }' <<<"$out"
-}
 
 printf '%-10s %-22s %12s %10s\n' request page "requests/s" "p99 ms"
 declare -A rps p99

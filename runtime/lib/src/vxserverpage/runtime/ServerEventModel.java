@@ -474,6 +474,15 @@ public final class ServerEventModel {
         exchange.session().set(name, (Serializable) value);
     }
 
+    /**
+     * Keeps a value of the runtime's own in the user's session without the trial serialization
+     * that {@link #keepInSession} makes of an author's value: for a value whose maker knows that
+     * it serializes (a grid's rows when they hold values of the Java platform only).
+     */
+    public void keepKnownSerializableInSession(String name, Serializable value) {
+        exchange.session().set(name, value);
+    }
+
     /** The component's object, or null when it cannot be resolved (the error is reported, without the password). */
     public Object resolveComponent(ComponentRequest request) {
         try {

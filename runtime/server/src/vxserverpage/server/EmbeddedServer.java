@@ -78,14 +78,25 @@ final class EmbeddedServer {
         }
     }
 
-    /** Jasper checks a page's file on every request, so a rebuilt page is served at once. */
+    /**
+     * A page rebuilt on disk is compiled again on its next request. Where the server can reach
+     * Jasper's pages, ChangedPageCheck looks at the requested page's file before each request
+     * (without a lock) and has Jasper check the page only when the file changed, or every
+     * {@value ChangedPageCheck#INTERVAL_SECONDS} seconds for what the page includes; else Jasper
+     * checks every page's files on every request, under the page's lock.
+     */
     private static void configureJasperForDevelopment(Context context) {
         Container jsp = context.findChild("jsp");
         if (jsp instanceof Wrapper wrapper) {
+            boolean checked = ChangedPageCheck.available();
             wrapper.addInitParameter("development", "true");
-            wrapper.addInitParameter("modificationTestInterval", "0");
+            wrapper.addInitParameter("modificationTestInterval", checked ? Integer.toString(ChangedPageCheck.INTERVAL_SECONDS) : "0");
+            // A page that does not compile is compiled again on its next request, so it keeps
+            // answering with its compile error (within the interval it would have no class to run).
+            wrapper.addInitParameter("recompileOnFail", "true");
             wrapper.addInitParameter("compilerSourceVM", "17");
             wrapper.addInitParameter("compilerTargetVM", "17");
+            if (checked) context.getPipeline().addValve(new ChangedPageCheck(wrapper));
         }
     }
 

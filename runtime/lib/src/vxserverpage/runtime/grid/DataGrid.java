@@ -214,7 +214,12 @@ public final class DataGrid {
     }
 
     private void keep(ServerEventModel model) {
-        model.keepInSession(sessionKey(model), buffer.copy(), "grid " + control.getName());
+        GridBuffer kept = buffer.copy();
+        if (kept.holdsPlainValues()) {
+            model.keepKnownSerializableInSession(sessionKey(model), kept);
+        } else {
+            model.keepInSession(sessionKey(model), kept, "grid " + control.getName());  // tried: a driver's class may not serialize
+        }
     }
 
     private boolean event(ServerEventModel model, String event, BooleanSupplier handler, boolean whenLeft) {

@@ -1,10 +1,5 @@
 package vxserverpage.runtime.grid;
 
-import java.io.ByteArrayInputStream;
-import java.io.ByteArrayOutputStream;
-import java.io.IOException;
-import java.io.ObjectInputStream;
-import java.io.ObjectOutputStream;
 import java.io.Serializable;
 import java.util.ArrayList;
 import java.util.Iterator;
@@ -42,19 +37,33 @@ final class GridBuffer implements Serializable {
         }
     }
 
+    /** A copy holding the same rows with the same changes, whose own changes leave this one as it is. */
+    private GridBuffer(GridBuffer original) {
+        sourceIdentity = original.sourceIdentity;
+        columnCount = original.columnCount;
+        // Set once, when the buffer is made, and never changed: shared.
+        editableInRow = original.editableInRow;
+        editableInNewRow = original.editableInNewRow;
+        for (GridRow row : original.rows.values()) rows.put(row.id, row.copy());
+        shown.addAll(original.shown);
+        nextId = original.nextId;
+    }
+
     /** A deep copy: the same rows and changes, sharing nothing that changes with this one. */
     GridBuffer copy() {
-        try {
-            ByteArrayOutputStream bytes = new ByteArrayOutputStream();
-            try (ObjectOutputStream out = new ObjectOutputStream(bytes)) {
-                out.writeObject(this);
-            }
-            try (ObjectInputStream in = new ObjectInputStream(new ByteArrayInputStream(bytes.toByteArray()))) {
-                return (GridBuffer) in.readObject();
-            }
-        } catch (IOException | ClassNotFoundException e) {
-            throw new IllegalStateException("a grid's rows could not be copied", e);
+        return new GridBuffer(this);
+    }
+
+    /**
+     * Whether every value the buffer holds is of a class of the Java platform that serializes as
+     * it stands (text, numbers, dates, bytes), so the buffer does without a trial serialization;
+     * false when a driver gave a value of another class.
+     */
+    boolean holdsPlainValues() {
+        for (GridRow row : rows.values()) {
+            if (!row.holdsPlainValues()) return false;
         }
+        return true;
     }
 
     boolean belongsTo(String identity) {

@@ -30,6 +30,23 @@ final class GridRow implements Serializable {
         this.read = read == null ? null : Arrays.copyOf(read, read.length);
     }
 
+    /** A copy with the same values and changes; its changes leave this row as it is. The values read are shared: nothing changes them. */
+    GridRow copy() {
+        GridRow copy = new GridRow(id, key, read);  // the key is immutable already; the array is copied
+        copy.changed.putAll(changed);
+        copy.deleted = deleted;
+        return copy;
+    }
+
+    /** Whether every value read is of a class of the Java platform that serializes as it stands. */
+    boolean holdsPlainValues() {
+        if (read == null) return true;
+        for (Object value : read) {
+            if (!GridValues.isPlain(value)) return false;
+        }
+        return true;
+    }
+
     static GridRow added(int id) {
         return new GridRow(id, null, null);
     }

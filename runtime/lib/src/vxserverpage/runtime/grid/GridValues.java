@@ -27,6 +27,26 @@ final class GridValues {
         }
     }
 
+    /**
+     * Whether the value is null or of a class of the Java platform that serializes as it stands
+     * and holds nothing else: text, bytes, a boxed primitive, a number of java.math, a date or
+     * time of java.sql or java.time. A driver's own class is none of these.
+     */
+    static boolean isPlain(Object value) {
+        if (value == null || value instanceof String || value instanceof byte[] || value instanceof Integer
+                || value instanceof Long || value instanceof Short || value instanceof Byte || value instanceof Boolean
+                || value instanceof Double || value instanceof Float || value instanceof Character) {
+            return true;
+        }
+        Class<?> type = value.getClass();
+        return type == BigDecimal.class || type == java.math.BigInteger.class || type == java.sql.Date.class
+                || type == java.sql.Time.class || type == java.sql.Timestamp.class || type == java.util.Date.class
+                || type == java.time.LocalDate.class || type == java.time.LocalTime.class
+                || type == java.time.LocalDateTime.class || type == java.time.OffsetDateTime.class
+                || type == java.time.OffsetTime.class || type == java.time.Instant.class
+                || type == java.time.ZonedDateTime.class;
+    }
+
     /** The value's text in a cell; null is the empty text. */
     static String text(Object value) {
         if (value == null) return "";
