@@ -7,6 +7,8 @@ set -euo pipefail
 
 # Build and test.
 packages=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev libutfcpp-dev)
+# The house style of the C++ sources (scripts/format.sh, ctest style.format).
+packages+=(clang-format git)
 # Guessing the encoding of a page that declares none.
 packages+=(libuchardet-dev)
 # Reading a site's project file, vxsp.toml.

@@ -138,6 +138,8 @@ ToolReference describeTool(const CLI::App& app) {
   return tool;
 }
 
+// Left as written: the script template reads as the script it writes.
+// clang-format off
 std::string bashCompletion(const ToolReference& tool) {
   std::vector<std::string> firstWords;
   for (const CommandReference& command : tool.commands) firstWords.push_back(command.name);
@@ -197,7 +199,10 @@ std::string bashCompletion(const ToolReference& tool) {
          "complete -o default -F _" + tool.name + " " + tool.name + "\n";
   return out;
 }
+// clang-format on
 
+// Left as written: the script template reads as the script it writes.
+// clang-format off
 std::string zshCompletion(const ToolReference& tool) {
   // In an _arguments option description the text stands in brackets and the
   // message after a colon: both lose what would end them.
@@ -267,6 +272,7 @@ std::string zshCompletion(const ToolReference& tool) {
          "fi\n";
   return out;
 }
+// clang-format on
 
 std::string manPage(const ToolReference& tool, const std::string& version) {
   const auto optionLine = [](const OptionReference& option) {

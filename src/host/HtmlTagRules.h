@@ -10,6 +10,8 @@ namespace vx {
 // parent's end.
 enum class HtmlTag : std::uint8_t {
   Unknown = 0,
+  // The tags as a packed list, in alphabetical order.
+  // clang-format off
   Address, Applet, Area, Article, Aside, Base, Basefont, Bgsound, Blockquote,
   Body, Br, Button, Caption, Center, Col, Colgroup, Dd, Details, Dialog, Dir,
   Div, Dl, Dt, Embed, Fieldset, Figcaption, Figure, Footer, Form, Frame,
@@ -19,6 +21,7 @@ enum class HtmlTag : std::uint8_t {
   Plaintext, Pre, Script, Section, Select, Source, Style, Summary, Table,
   Tbody, Td, Template, Textarea, Tfoot, Th, Thead, Title, Tr, Track, Ul, Wbr,
   Xmp,
+  // clang-format on
 };
 
 // Properties of a tag that the tree builder and the writer consult.

@@ -240,6 +240,8 @@ HRESULT callMember(void* self, std::span<Variant> args, Variant* result) {
   constexpr std::size_t argCount = lastIsResult ? n - 1 : n;
   if (args.size() != argCount) return DISP_E_BADPARAMCOUNT;
 
+  // Left as written: the formatter of this toolchain breaks a templated lambda called in place.
+  // clang-format off
   return [&]<std::size_t... K>(std::index_sequence<K...>) -> HRESULT {
     std::tuple<StoredFor<std::tuple_element_t<K, Params>>...> stored{};
     HRESULT hr = S_OK;
@@ -282,6 +284,7 @@ HRESULT callMember(void* self, std::span<Variant> args, Variant* result) {
     (void)prepare, (void)pass, (void)deliver;  // members without parameters use none of them
     return hr;
   }(std::make_index_sequence<n>{});
+  // clang-format on
 }
 
 // How each typed parameter appears in a type description.

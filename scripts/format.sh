@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Formats the C++ sources git tracks in the house style (.clang-format at the
+# top of the tree). With --check it changes nothing: it lists the files that
+# the formatter would change and exits 1 if there are any.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+formatter="${CLANG_FORMAT:-clang-format}"
+command -v "$formatter" >/dev/null || { echo "format.sh: $formatter not found (scripts/install-deps.sh)" >&2; exit 2; }
+mapfile -t files < <(git ls-files '*.cpp' '*.h')
+
+if [[ "${1:-}" == "--check" ]]; then
+  differing=()
+  for file in "${files[@]}"; do
+    "$formatter" --style=file "$file" | cmp -s - "$file" || differing+=("$file")
+  done
+  if ((${#differing[@]})); then
+    printf 'not in the house style (scripts/format.sh formats them):\n' >&2
+    printf '  %s\n' "${differing[@]}" >&2
+    exit 1
+  fi
+  echo "${#files[@]} files in the house style"
+else
+  "$formatter" --style=file -i "${files[@]}"
+fi
