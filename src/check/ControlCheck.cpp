@@ -70,19 +70,6 @@ std::u16string didYouMean(std::u16string_view name, const std::vector<std::u16st
 
 std::u16string toUtf16(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
-// Where the control's tag starts in the page source, as its node answers it;
-// none when the node does not offer its position.
-std::optional<std::size_t> offsetOf(const CFormControl& control) {
-  ComPtr<IHTMLSourcePosition> position;
-  if (!control.node || failed(control.node->QueryInterface(IHTMLSourcePosition::iid, position.putVoid())) ||
-      !position) {
-    return std::nullopt;
-  }
-  std::int64_t offset = -1;
-  if (position->GetSourceOffset(&offset) != S_OK || offset < 0) return std::nullopt;
-  return static_cast<std::size_t>(offset);
-}
-
 // The names of the model's objects, with what bears each ("variable 'x'").
 std::map<std::u16string, std::u16string> modelNames(const CVXServerPageCtrl& control) {
   std::map<std::u16string, std::u16string> names;
@@ -128,10 +115,11 @@ class ControlChecker {
   // quotes the text as it stands, else JavaScript when that target does.
   void literal(const CFormControl& control, const std::u16string& what, std::u16string_view text, bool inJsp,
                bool inJs) {
+    const auto at = sourceOffsetOf(control.node.get());
     if (anyJsp() && inJsp) {
-      findings_.literal(FindingPlace::Page, offsetOf(control), what, text, languageName(ScriptTarget::Jsp));
+      findings_.literal(FindingPlace::Page, at, what, text, languageName(ScriptTarget::Jsp));
     } else if (anyJs() && inJs) {
-      findings_.literal(FindingPlace::Page, offsetOf(control), what, text, languageName(ScriptTarget::JavaScript));
+      findings_.literal(FindingPlace::Page, at, what, text, languageName(ScriptTarget::JavaScript));
     }
   }
 
@@ -142,7 +130,7 @@ class ControlChecker {
   void checkBinding(const CFormControl& control) {
     const std::optional<ControlBinding>& binding = control.attributes.binding;
     if (!binding) return;
-    const auto at = offsetOf(control);
+    const auto at = sourceOffsetOf(control.node.get());
     const CVXServerPageCtrl& model = input_.control;
     if (!binding->pageScope()) {
       if (modelRead() && !hasName(model.componentObjects(), binding->component)) {
@@ -194,7 +182,7 @@ class ControlChecker {
         const bool handled = std::any_of(events.begin(), events.end(),
                                          [&](const ControlEvent& e) { return e.attribute == attribute; });
         if (handled) continue;
-        findings_.add(kUnsupportedEvent, FindingPlace::Page, offsetOf(control),
+        findings_.add(kUnsupportedEvent, FindingPlace::Page, sourceOffsetOf(control.node.get()),
                       u"the event " + std::u16string(attribute) + u" of " + describe(control) + u" (" +
                           toUtf16(kind.label) + u") is not handled in " + std::u16string(targetName(target)) +
                           u"; its script is never run");
@@ -207,15 +195,12 @@ class ControlChecker {
   // (Server JavaScript calls the script as a function of its own instead.)
   void checkClickScript(const CFormControl& control) {
     if (!anyJsp() || !control.element || !control.attributes.event(u"ServerAction")) return;
-    const std::u16string type = control.attributes.type.value_or(u"text");
-    if (control.kind == ControlKind::InputButton && !equalsNoCase(type, u"button") && !equalsNoCase(type, u"submit")) {
-      return;
-    }
+    if (control.kind == ControlKind::InputButton && !control.inputType.showsAsButton) return;  // a reset button
     const auto language = readAttribute(*control.element, u"language");
     if (language && equalsNoCase(*language, u"VBScript")) return;
     const auto script = readAttribute(*control.element, u"OnClick");
     if (!script || !scriptReturnsAtTopLevel(*script)) return;
-    findings_.add(kServerActionNeverRuns, FindingPlace::Page, offsetOf(control),
+    findings_.add(kServerActionNeverRuns, FindingPlace::Page, sourceOffsetOf(control.node.get()),
                   u"the click script of " + describe(control) +
                       u" returns before the server button is pressed, which JSP appends to it; its ServerAction "
                       u"never runs there");
@@ -225,14 +210,14 @@ class ControlChecker {
   // from its Create script.
   void checkTabula(const CFormControl& control) {
     if (!anyJsp() || control.attributes.event(kTabulaCreate)) return;
-    findings_.add(kTabulaWithoutCreate, FindingPlace::Page, offsetOf(control),
+    findings_.add(kTabulaWithoutCreate, FindingPlace::Page, sourceOffsetOf(control.node.get()),
                   u"Tabula object " + quoted(control.attributes.objectName.value_or(u"")) +
                       u" has no Create attribute: JSP calls its factory, which only that script makes");
   }
 
   void checkLink(const CFormControl& control) {
     if (!control.element) return;
-    const auto at = offsetOf(control);
+    const auto at = sourceOffsetOf(control.node.get());
     const std::u16string what = describe(control);
     const auto text = readAttribute(*control.element, u"VXLINKARGS");
     if (!text) return;
@@ -284,7 +269,7 @@ class ControlChecker {
   }
 
   void checkName(const CFormControl& control) {
-    const auto at = offsetOf(control);
+    const auto at = sourceOffsetOf(control.node.get());
     const std::u16string tag = control.tagName ? *control.tagName : std::u16string(u"?");
     if (!control.name) {
       findings_.add(kControlWithoutName, FindingPlace::Page, at,

@@ -28,7 +28,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -40,6 +39,7 @@
 #include "cli/ServerProcess.h"
 #include "cli/SiteSnapshot.h"
 #include "cli/StopSignals.h"
+#include "platform/AtomicFile.h"
 
 namespace vx::cli {
 namespace {
@@ -112,7 +112,13 @@ bool checkWorkFolder(const fs::path& work, std::string& error) {
 bool makeWorkFolder(const fs::path& work, std::string& error) {
   std::error_code ec;
   fs::create_directories(work, ec);
-  if (!ec) std::ofstream(work / kWorkMarker) << "A work folder of vxsp run: the built site is made anew at each start.\n";
+  // Written whole or not at all; a marker that cannot be written is found
+  // missing below.
+  if (!ec) {
+    AtomicFile::replace((work / kWorkMarker).string(),
+                        "A work folder of vxsp run: the built site is made anew at each start.\n",
+                        0666 & ~fileCreationMask());
+  }
   if (ec || !fs::exists(work / kWorkMarker, ec)) {
     error = "cannot make the work folder " + quotedPath(work.string()) + (ec ? ": " + ec.message() : "");
     return false;

@@ -14,6 +14,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/OutputFile.h"
+#include "platform/FileDescriptor.h"
 
 namespace vx::cli {
 
@@ -105,11 +106,8 @@ namespace {
 // folder, and the names below `outDir`. Empty when the path is not a plain
 // relative one or a folder on the way cannot be opened so.
 struct OpenedFolders {
-  std::vector<int> fds;
+  std::vector<FileDescriptor> fds;
   std::vector<std::string> names;  // names[i] is the entry of fds[i] leading on; the last one the file
-  ~OpenedFolders() {
-    for (const int fd : fds) ::close(fd);
-  }
 };
 
 bool openFoldersOf(const std::string& outDir, const std::string& relative, OpenedFolders& opened) {
@@ -124,13 +122,15 @@ bool openFoldersOf(const std::string& outDir, const std::string& relative, Opene
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
-  const int root = ::open(outDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // outDir itself is the user's to name
-  if (root < 0) return false;
-  opened.fds.push_back(root);
+  // outDir itself is the user's to name: a link there is followed.
+  FileDescriptor root(::open(outDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!root.isOpen()) return false;
+  opened.fds.push_back(std::move(root));
   for (std::size_t i = 0; i + 1 < opened.names.size(); ++i) {
-    const int next = ::openat(opened.fds.back(), opened.names[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (next < 0) return false;
-    opened.fds.push_back(next);
+    FileDescriptor next(
+        ::openat(opened.fds.back().get(), opened.names[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!next.isOpen()) return false;
+    opened.fds.push_back(std::move(next));
   }
   return true;
 }
@@ -146,7 +146,7 @@ std::optional<OutputStamp> siteOutputStamp(const std::string& outDir, const std:
   OpenedFolders opened;
   if (!openFoldersOf(outDir, relative, opened)) return std::nullopt;
   struct stat info {};
-  if (::fstatat(opened.fds.back(), opened.names.back().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+  if (::fstatat(opened.fds.back().get(), opened.names.back().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
       !S_ISREG(info.st_mode)) {
     return std::nullopt;
   }
@@ -159,16 +159,16 @@ OutputRemoval removeSiteOutput(const std::string& outDir, const std::string& rel
     return errno == ENOENT ? OutputRemoval::Missing : OutputRemoval::Kept;
   }
   struct stat info {};
-  if (::fstatat(opened.fds.back(), opened.names.back().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (::fstatat(opened.fds.back().get(), opened.names.back().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
     return errno == ENOENT ? OutputRemoval::Missing : OutputRemoval::Kept;
   }
   if (!S_ISREG(info.st_mode) || !(stampOf(info) == stamp)) return OutputRemoval::Kept;
-  if (::unlinkat(opened.fds.back(), opened.names.back().c_str(), 0) != 0) {
+  if (::unlinkat(opened.fds.back().get(), opened.names.back().c_str(), 0) != 0) {
     return errno == ENOENT ? OutputRemoval::Missing : OutputRemoval::Kept;
   }
   // Folders left empty go, deepest first; the first that is not empty ends it.
   for (std::size_t i = opened.fds.size() - 1; i > 0; --i) {
-    if (::unlinkat(opened.fds[i - 1], opened.names[i - 1].c_str(), AT_REMOVEDIR) != 0) break;
+    if (::unlinkat(opened.fds[i - 1].get(), opened.names[i - 1].c_str(), AT_REMOVEDIR) != 0) break;
   }
   return OutputRemoval::Removed;
 }

@@ -98,6 +98,16 @@ std::optional<std::u16string> selectedOptionValue(IHTMLNode& select, SelectedOpt
   return value;
 }
 
+std::optional<std::size_t> sourceOffsetOf(IHTMLNode* node) noexcept {
+  ComPtr<IHTMLSourcePosition> position;
+  if (!node || failed(node->QueryInterface(IHTMLSourcePosition::iid, position.putVoid())) || !position) {
+    return std::nullopt;
+  }
+  std::int64_t offset = -1;
+  if (position->GetSourceOffset(&offset) != S_OK || offset < 0) return std::nullopt;
+  return static_cast<std::size_t>(offset);
+}
+
 ComPtr<IHTMLNode> parentOf(IHTMLNode& node) noexcept { return step(node, &IHTMLNode::GetParent); }
 ComPtr<IHTMLNode> firstChildOf(IHTMLNode& node) noexcept { return step(node, &IHTMLNode::GetFirstChild); }
 ComPtr<IHTMLNode> nextSiblingOf(IHTMLNode& node) noexcept { return step(node, &IHTMLNode::GetNextSibling); }

@@ -54,6 +54,11 @@ ComPtr<IHTMLElement> requiredElementOf(IHTMLNode& node);
 // place that looks BODY up.
 ComPtr<IHTMLNode> findBodyNode(IHTMLTreeExpert& tree);
 
+// Where the node starts in the page source, as the node answers it through
+// IHTMLSourcePosition (in bytes); none when the node is null, does not offer
+// its position, or has no place in the source.
+std::optional<std::size_t> sourceOffsetOf(IHTMLNode* node) noexcept;
+
 // Related nodes; null when there is none (or the call fails).
 ComPtr<IHTMLNode> parentOf(IHTMLNode& node) noexcept;
 ComPtr<IHTMLNode> firstChildOf(IHTMLNode& node) noexcept;

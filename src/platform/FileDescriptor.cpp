@@ -45,4 +45,17 @@ std::error_code writeAll(int fd, std::string_view bytes) noexcept {
   return {};
 }
 
+std::error_code readAll(int fd, std::string& bytes) {
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) return {};
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return {errno, std::system_category()};
+    }
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
 }  // namespace vx

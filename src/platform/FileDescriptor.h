@@ -1,7 +1,8 @@
 #pragma once
-// The owner of an open file descriptor, and writing bytes to one whole. Every
-// descriptor vxsp opens for a file of its own is held by one of these, so it
-// is closed exactly once, on every path out.
+// The owner of an open file descriptor, and reading or writing bytes through
+// one whole. Every descriptor vxsp opens for a file of its own is held by one
+// of these, so it is closed exactly once, on every path out.
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -36,5 +37,10 @@ class FileDescriptor {
 // Writes all of `bytes` to `fd`, going on after partial writes and after
 // interruptions by a signal. The error of the write that failed, if one did.
 std::error_code writeAll(int fd, std::string_view bytes) noexcept;
+
+// Reads `fd` to its end, appending what it reads to `bytes` and going on
+// after interruptions by a signal. The error of the read that failed, if one
+// did; `bytes` then holds what was read before it.
+std::error_code readAll(int fd, std::string& bytes);
 
 }  // namespace vx

@@ -88,16 +88,7 @@ std::optional<std::string> readWholeFile(const std::string& path) {
   struct stat info {};
   if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   std::string text;
-  char buffer[1 << 14];
-  for (;;) {
-    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return std::nullopt;
-    }
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
+  if (readAll(file.get(), text)) return std::nullopt;
   return text;
 }
 

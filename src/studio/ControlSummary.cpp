@@ -8,6 +8,7 @@
 
 #include "cli/CliSupport.h"
 #include "controls/FormControlList.h"
+#include "hostapi/HostDocument.h"
 #include "hostapi/HostInterfaces.h"
 #include "links/LinkArg.h"
 #include "studio/PageDraft.h"
@@ -30,19 +31,6 @@ class TagReader {
  private:
   PageDocument& document_;
 };
-
-// Where the control's tag starts in the page source, as its node answers it
-// (IHTMLSourcePosition); none when the node does not offer its position.
-std::optional<std::size_t> sourceOffsetOf(const CFormControl& control) {
-  ComPtr<IHTMLSourcePosition> position;
-  if (!control.node || failed(control.node->QueryInterface(IHTMLSourcePosition::iid, position.putVoid())) ||
-      !position) {
-    return std::nullopt;
-  }
-  std::int64_t offset = -1;
-  if (position->GetSourceOffset(&offset) != S_OK || offset < 0) return std::nullopt;
-  return static_cast<std::size_t>(offset);
-}
 
 // The attribute that holds the control's value before any request: SRC of
 // an image button, VXTEXT of a static text object, VALUE of the INPUT kinds
@@ -136,7 +124,7 @@ std::vector<ControlSummary> summarizeControls(const PageServices& page) {
   // Every control's tag is one of the scriptable tags (generation finds them
   // by the same attribute); its node names it by its place in the source.
   auto placeOfControl = [&](const CFormControl& control) -> std::optional<std::size_t> {
-    const auto offset = sourceOffsetOf(control);
+    const auto offset = sourceOffsetOf(control.node.get());
     if (!offset) return std::nullopt;
     const auto found = placeOf.find(*offset);
     return found == placeOf.end() ? std::nullopt : std::optional<std::size_t>(found->second);

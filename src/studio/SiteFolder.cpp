@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include "cli/OutputFile.h"
 #include "cli/PageFile.h"
 #include "cli/SiteBuild.h"
+#include "platform/FileDescriptor.h"
 
 namespace vx::studio {
 namespace {
@@ -54,23 +54,9 @@ std::optional<std::vector<std::string_view>> partsOf(std::string_view relative, 
   return parts;
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) noexcept : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const noexcept { return fd_; }
-
- private:
-  int fd_;
-};
-
 bool readWhole(const std::string& path, std::string_view shown, FileContent& content, std::string& error) {
-  const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  if (file.get() < 0) {
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (!file.isOpen()) {
     if (errno == ENOENT) {
       content.reset();
       return true;
@@ -79,16 +65,9 @@ bool readWhole(const std::string& path, std::string_view shown, FileContent& con
     return false;
   }
   std::string bytes;
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      error = "cannot read " + inQuotes(shown) + ": " + std::strerror(errno);
-      return false;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(got));
+  if (const std::error_code readError = readAll(file.get(), bytes)) {
+    error = "cannot read " + inQuotes(shown) + ": " + readError.message();
+    return false;
   }
   content = std::move(bytes);
   return true;

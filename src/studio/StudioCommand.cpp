@@ -1,48 +1,46 @@
 #include "studio/StudioCommand.h"
 
-#include <pthread.h>
-#include <signal.h>
-
+#include <atomic>
+#include <chrono>
 #include <iostream>
 #include <memory>
 #include <thread>
 
 #include "cli/CliSupport.h"
+#include "cli/StopSignals.h"
 #include "studio/StudioServer.h"
 
 namespace vx::studio {
 namespace {
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// How often the thread that waits for a stop signal looks whether the server
+// ended without one.
+constexpr auto kStopPoll = std::chrono::milliseconds(100);
 
 int runStudio(const StudioSettings& settings) {
   // The stop signals are held back on every thread (the server's threads
   // inherit the mask) and taken by one thread, which stops the server: a
   // request being answered, a save among them, ends as it would.
-  sigset_t held;
-  sigemptyset(&held);
-  for (const int signal : kStopSignals) sigaddset(&held, signal);
-  sigset_t previous;
-  ::pthread_sigmask(SIG_BLOCK, &held, &previous);
+  cli::StopSignals stopSignals;
 
   StudioServer server;
   std::string error;
-  if (!server.start(settings, error)) {
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    return cli::usageError(error);
-  }
+  if (!server.start(settings, error)) return cli::usageError(error);
   std::cout << "vxsp studio: serving " << settings.siteFolder << " at " << server.url() << std::endl;
   std::cout << "vxsp studio: open that address in a browser; Ctrl-C stops the studio" << std::endl;
 
-  std::thread stopper([&server, held] {
-    int signal = 0;
-    sigwait(&held, &signal);
-    server.stop();
+  std::atomic<bool> ended{false};
+  std::thread stopper([&] {
+    while (!ended.load()) {
+      if (stopSignals.waitFor(kStopPoll) != 0) {
+        server.stop();
+        return;
+      }
+    }
   });
   const bool served = server.serve();
-  if (!served) ::pthread_kill(stopper.native_handle(), SIGTERM);  // no signal will come: end the waiting thread
+  ended = true;  // a server that could not answer requests ended without a signal
   stopper.join();
-  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   if (!served) {
     cli::reportError("the studio could not answer requests on " + server.url());
     return cli::kExitFailureStatus;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hostapi/HostDocument.h"
 #include "hostapi/HostInterfaces.h"
 #include "host/PageServices.h"
 #include "model/ModelTestSupport.h"
@@ -202,6 +203,12 @@ TEST_F(PageServicesTest, NodesAnswerTheirSourcePosition) {
   EXPECT_EQ(offsetOf(step(find(u"HTML"), &IHTMLNode::GetParent), S_FALSE), -1);
   EXPECT_EQ(offsetOf(textNode(u"made"), S_FALSE), -1);
   EXPECT_EQ(find(u"BODY").as<IHTMLSourcePosition>()->GetSourceOffset(nullptr), E_POINTER);
+
+  // The helper that the check and the studio read it through.
+  EXPECT_EQ(sourceOffsetOf(find(u"P").get()), std::optional<std::size_t>(13));
+  EXPECT_EQ(sourceOffsetOf(step(find(u"HTML"), &IHTMLNode::GetParent).get()), std::nullopt);
+  EXPECT_EQ(sourceOffsetOf(textNode(u"made").get()), std::nullopt);
+  EXPECT_EQ(sourceOffsetOf(nullptr), std::nullopt);
 }
 
 TEST_F(PageServicesTest, ElementAttributes) {

@@ -1,6 +1,6 @@
 // The platform's own file handling: a descriptor closed exactly once, bytes
-// written whole through partial writes, and a file replaced whole or not at
-// all, leaving no temporary file behind on any path.
+// written and read whole through partial writes and reads, and a file
+// replaced whole or not at all, leaving no temporary file behind on any path.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -72,31 +72,39 @@ TEST(FileDescriptor, ReportsTheErrorOfItsClose) {
   EXPECT_FALSE(bogus.isOpen());
 }
 
-TEST(FileDescriptor, WriteAllGoesOnAfterPartialWrites) {
+TEST(FileDescriptor, WriteAllAndReadAllGoOnAfterPartialTransfers) {
   // A pipe takes at most its buffer at once; a reader on another thread lets
-  // the rest through piece by piece.
+  // the rest through piece by piece, and reads it piece by piece.
   int ends[2];
   ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
   FileDescriptor readEnd(ends[0]);
   FileDescriptor writeEnd(ends[1]);
   std::string bytes(1 << 20, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
-  std::string received;
-  std::thread reader([&] {
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(readEnd.get(), buffer, sizeof buffer)) > 0;) received.append(buffer, got);
-  });
+  std::string received = "kept:";  // readAll appends
+  std::error_code read;
+  std::thread reader([&] { read = vx::readAll(readEnd.get(), received); });
   const std::error_code written = vx::writeAll(writeEnd.get(), bytes);
   EXPECT_FALSE(writeEnd.close());
   reader.join();
   EXPECT_FALSE(written) << written.message();
-  EXPECT_TRUE(received == bytes) << received.size() << " of " << bytes.size() << " bytes arrived";
+  EXPECT_FALSE(read) << read.message();
+  EXPECT_TRUE(received == "kept:" + bytes) << received.size() << " of " << bytes.size() + 5 << " bytes arrived";
 }
 
-TEST(FileDescriptor, WriteAllAnswersTheWritesError) {
+TEST(FileDescriptor, WriteAllAndReadAllAnswerTheFailingCallsError) {
   FileDescriptor readOnly(::open("/dev/null", O_RDONLY | O_CLOEXEC));
   EXPECT_EQ(vx::writeAll(readOnly.get(), "x").value(), EBADF);
   EXPECT_FALSE(vx::writeAll(readOnly.get(), "")) << "nothing to write is no failure";
+  std::string bytes = "before";
+  EXPECT_FALSE(vx::readAll(readOnly.get(), bytes)) << "an empty file reads to its end at once";
+  EXPECT_EQ(bytes, "before");
+
+  FileDescriptor writeOnly(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+  EXPECT_EQ(vx::readAll(writeOnly.get(), bytes).value(), EBADF);
+  FileDescriptor folder(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  EXPECT_EQ(vx::readAll(folder.get(), bytes).value(), EISDIR);
+  EXPECT_EQ(bytes, "before") << "a failed read leaves what was there";
 }
 
 TEST(AtomicFile, ReplacesAFileWholeWithItsMode) {
