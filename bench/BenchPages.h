@@ -19,8 +19,8 @@ class Dice {
 };
 
 inline const char* const kWords[] = {"order",  "customer", "total", "the",     "and",      "of",     "shipping",
-                              "price",  "quantity", "name",  "address", "please",   "select", "submit",
-                              "record", "account",  "date",  "invoice", "delivery", "notes"};
+                                     "price",  "quantity", "name",  "address", "please",   "select", "submit",
+                                     "record", "account",  "date",  "invoice", "delivery", "notes"};
 
 inline std::string words(Dice& dice, std::uint32_t count) {
   std::string text;
@@ -38,9 +38,10 @@ inline void appendPage(std::string& out, Dice& dice, int pageNumber) {
   out += "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n<HTML>\r\n<HEAD>\r\n";
   out += "<TITLE>Order entry " + n + "</TITLE>\r\n";
   out += "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-1\">\r\n";
-  out += "<SCRIPT LANGUAGE=\"JavaScript\">\r\nfunction check" + n +
-         "(f) {\r\n  if (f.total.value < 0 && f.name.value == \"\") { alert('Please fill in </form>'); return false; }\r\n"
-         "  return true;\r\n}\r\n</SCRIPT>\r\n";
+  out +=
+      "<SCRIPT LANGUAGE=\"JavaScript\">\r\nfunction check" + n +
+      "(f) {\r\n  if (f.total.value < 0 && f.name.value == \"\") { alert('Please fill in </form>'); return false; }\r\n"
+      "  return true;\r\n}\r\n</SCRIPT>\r\n";
   out += "<style type=text/css>\r\nTD.label { font-weight: bold } P > B { color: #336699 }\r\n</style>\r\n";
   out += "</HEAD>\r\n<BODY BGCOLOR=#FFFFFF TEXT=\"#000000\" onLoad='init()' LANGUAGE=JavaScript>\r\n";
   out += "<%@ page import=\"java.util.*\" %>\r\n";
@@ -48,8 +49,9 @@ inline void appendPage(std::string& out, Dice& dice, int pageNumber) {
   for (std::uint32_t s = 0; s < sections; ++s) {
     out += "<!-- section " + std::to_string(s) + ": " + words(dice, 4) + " -->\r\n";
     out += "<H2>" + words(dice, 3) + "</H2>\r\n";
-    out += "<P>" + words(dice, 12 + dice.roll(20)) + ", <B>" + words(dice, 2) + "</B> &amp; <A HREF='order.jsp?id=" +
-           std::to_string(dice.roll(1000)) + "&amp;page=" + n + "'>" + words(dice, 2) + "</A>.\r\n";
+    out += "<P>" + words(dice, 12 + dice.roll(20)) + ", <B>" + words(dice, 2) +
+           "</B> &amp; <A HREF='order.jsp?id=" + std::to_string(dice.roll(1000)) + "&amp;page=" + n + "'>" +
+           words(dice, 2) + "</A>.\r\n";
     out += "<p>" + words(dice, 8 + dice.roll(10)) + " <i>" + words(dice, 3) + "</i>\r\n";
     out += "<FORM NAME=f" + std::to_string(s) + " ACTION=\"submit.jsp\" METHOD=post onSubmit=\"return check" + n +
            "(this)\">\r\n<TABLE BORDER=0 CELLPADDING=2 CELLSPACING=0 WIDTH=\"100%\">\r\n";
@@ -63,15 +65,12 @@ inline void appendPage(std::string& out, Dice& dice, int pageNumber) {
                  ".getValueAsString() %>\" SIZE=30 MAXLENGTH=60 VXSERVERSCRIPTABLE>";
           break;
         case 1:
-          out += "<SELECT NAME=\"" + field + "\">\r\n<OPTION VALUE=1>" + words(dice, 1) + "\r\n<OPTION VALUE=2 SELECTED>" +
-                 words(dice, 1) + "\r\n<OPTION VALUE='3'>" + words(dice, 2) + "\r\n</SELECT>";
+          out += "<SELECT NAME=\"" + field + "\">\r\n<OPTION VALUE=1>" + words(dice, 1) +
+                 "\r\n<OPTION VALUE=2 SELECTED>" + words(dice, 1) + "\r\n<OPTION VALUE='3'>" + words(dice, 2) +
+                 "\r\n</SELECT>";
           break;
-        case 2:
-          out += "<input type='checkbox' name='" + field + "' checked> " + words(dice, 2);
-          break;
-        default:
-          out += "<TEXTAREA NAME=" + field + " ROWS=3 COLS=40>" + words(dice, 6) + "</TEXTAREA>";
-          break;
+        case 2: out += "<input type='checkbox' name='" + field + "' checked> " + words(dice, 2); break;
+        default: out += "<TEXTAREA NAME=" + field + " ROWS=3 COLS=40>" + words(dice, 6) + "</TEXTAREA>"; break;
       }
       out += "\r\n";
     }
@@ -113,7 +112,9 @@ inline void appendControl(std::string& html, std::int64_t i) {
       break;
     case 3: html += "<input type=checkbox name=c" + n + " checked VXSERVERSCRIPTABLE>\n"; break;
     case 4:
-    case 5: html += "<input type=radio name=r" + std::to_string(i / 2) + " value=" + n + " VXSERVERSCRIPTABLE>\n"; break;
+    case 5:
+      html += "<input type=radio name=r" + std::to_string(i / 2) + " value=" + n + " VXSERVERSCRIPTABLE>\n";
+      break;
     case 6: html += "<input type=image name=i" + n + " src='img/" + n + ".gif' VXSERVERSCRIPTABLE>\n"; break;
     case 7: html += "<input type=file name=f" + n + " VXSERVERSCRIPTABLE>\n"; break;
     case 8:
@@ -157,8 +158,7 @@ inline std::string largePageWithControls(std::int64_t megabytes) {
   std::string html = "<!DOCTYPE html>\n<html><head><title>Large</title></head>\n<body onload='init()'>\n";
   for (std::int64_t i = 0; html.size() < target; ++i) {
     const std::string n = std::to_string(i);
-    html += "<div class=row id=r" + n + "><h3>Item " + n +
-            "</h3><p>Order details for customer <b>" + n +
+    html += "<div class=row id=r" + n + "><h3>Item " + n + "</h3><p>Order details for customer <b>" + n +
             "</b>: quantity, price &amp; shipping address as entered, <a href='item.jsp?id=" + n +
             "'>more</a>.</p><!-- row " + n + " --></div>\n";
     if (i % 50 == 0) appendControl(html, i);
@@ -172,8 +172,9 @@ inline std::string largePageWithControls(std::int64_t megabytes) {
 // appendControl cycles through them.
 inline std::string pageFullOfControls(std::int64_t megabytes) {
   const std::size_t target = static_cast<std::size_t>(megabytes) << 20;
-  std::string html = "<!DOCTYPE html>\n<html><head><title>Order</title></head>\n<body FirstTime='return true;'>\n"
-                     "<form method=post><table>\n";
+  std::string html =
+      "<!DOCTYPE html>\n<html><head><title>Order</title></head>\n<body FirstTime='return true;'>\n"
+      "<form method=post><table>\n";
   for (std::int64_t i = 0; html.size() < target; ++i) {
     html += "<tr><td class=label>Field " + std::to_string(i) + "</td><td>";
     appendControl(html, i);

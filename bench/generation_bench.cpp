@@ -63,10 +63,11 @@ void BM_GenerateWithControls(benchmark::State& state, Target target) {
   ComPtr<CVXServerPageCtrl> control = make<CVXServerPageCtrl>();
   runGeneration(state, *control, bench::pageWithControls(state.range(0)), target);
 }
-BENCHMARK_CAPTURE(BM_GenerateWithControls, Jsp, Target::Jsp)
-    ->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GenerateWithControls, Jsp, Target::Jsp)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GenerateWithControls, JavaScript, Target::JavaScript)
-    ->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GenerateWithModel(benchmark::State& state, Target target) {
   registerClasses();
@@ -75,7 +76,9 @@ void BM_GenerateWithModel(benchmark::State& state, Target target) {
 }
 BENCHMARK_CAPTURE(BM_GenerateWithModel, Jsp, Target::Jsp)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GenerateWithModel, JavaScript, Target::JavaScript)
-    ->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Unit(benchmark::kMillisecond);
 
 // The few-MB pages: ordinary markup with a control every 50 rows, and a form
 // full of controls (one every ~190 bytes, as dense as examples/order-form.html).
@@ -94,13 +97,17 @@ void BM_GenerateOnLargePage(benchmark::State& state, LargePage kind, Target targ
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(html.size()));
 }
 BENCHMARK_CAPTURE(BM_GenerateOnLargePage, SparseJsp, LargePage::SparseControls, Target::Jsp)
-    ->Arg(4)->Unit(benchmark::kMillisecond);
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GenerateOnLargePage, SparseJavaScript, LargePage::SparseControls, Target::JavaScript)
-    ->Arg(4)->Unit(benchmark::kMillisecond);
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GenerateOnLargePage, FullJsp, LargePage::FullOfControls, Target::Jsp)
-    ->Arg(4)->Unit(benchmark::kMillisecond);
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GenerateOnLargePage, FullJavaScript, LargePage::FullOfControls, Target::JavaScript)
-    ->Arg(4)->Unit(benchmark::kMillisecond);
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond);
 
 // What the editor spends on the same page anyway: reading it into the tree
 // and writing it back.

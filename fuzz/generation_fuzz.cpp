@@ -40,8 +40,8 @@ Generated generate(const std::string& html, std::u16string_view model, std::int3
   BStr declaration;
   BStr script;
   if (jsp) {
-    out.status = control->GenerateJSP(page.treeExpert.get(), page.tagList.get(), BStr(u"fuzz.jsp"), &declaration,
-                                      &script);
+    out.status =
+        control->GenerateJSP(page.treeExpert.get(), page.tagList.get(), BStr(u"fuzz.jsp"), &declaration, &script);
   } else {
     out.status = control->GenerateJavaScript(page.treeExpert.get(), page.tagList.get(), &script);
   }
@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::size_t nul = input.find('\0');
   const std::string html(input.substr(0, nul));
-  const std::u16string model = nul == std::string_view::npos ? std::u16string() : vx::utf16FromUtf8(input.substr(nul + 1));
+  const std::u16string model =
+      nul == std::string_view::npos ? std::u16string() : vx::utf16FromUtf8(input.substr(nul + 1));
   const std::int32_t sessionFlag = static_cast<std::int32_t>(size & 1);
 
   const std::int64_t objects = vx::LiveObjects::count();
@@ -71,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Generated first = generate(html, model, sessionFlag, jsp);
     if (first.status != vx::S_OK && first.status != vx::E_POINTER) __builtin_trap();
     if (!jsp && first.status == vx::S_OK) {
-      constexpr std::u16string_view kRun = u"vxPage = vxGetServerPage(document.name);\r\nvxPage.RunServerEventModel();\r\n";
+      constexpr std::u16string_view kRun =
+          u"vxPage = vxGetServerPage(document.name);\r\nvxPage.RunServerEventModel();\r\n";
       if (!std::u16string_view(first.script).ends_with(kRun)) __builtin_trap();
     }
     if (!(generate(html, model, sessionFlag, jsp) == first)) __builtin_trap();

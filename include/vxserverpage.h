@@ -84,9 +84,8 @@ vx::HRESULT DllCanUnloadNow();
 // or another target; the model reader's status when `modelText` does not
 // read; the generator's status when generation fails (0x80004003 for a page
 // without BODY). Look it up with dlsym in the module the registry names.
-typedef vx::HRESULT (*VxBuildDeployablePageFn)(const vx::BStr& html, const vx::BStr& modelText,
-                                               const vx::BStr& target, const vx::BStr& pageName,
-                                               const vx::BStr& importPackage, vx::BStr* page);
+typedef vx::HRESULT (*VxBuildDeployablePageFn)(const vx::BStr& html, const vx::BStr& modelText, const vx::BStr& target,
+                                               const vx::BStr& pageName, const vx::BStr& importPackage, vx::BStr* page);
 vx::HRESULT VxBuildDeployablePage(const vx::BStr& html, const vx::BStr& modelText, const vx::BStr& target,
                                   const vx::BStr& pageName, const vx::BStr& importPackage, vx::BStr* page);
 

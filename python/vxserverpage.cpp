@@ -54,8 +54,9 @@ std::string statusMeaning(HRESULT status) {
     case E_OUTOFMEMORY: return "out of memory";
     case E_UNEXPECTED: return "an unexpected failure";
     case DISP_E_UNKNOWNNAME: return "the object has no member of that name";
-    case DISP_E_MEMBERNOTFOUND: return "the member cannot be used that way (a method called as a property, or the "
-                                       "reverse, or a read-only property set)";
+    case DISP_E_MEMBERNOTFOUND:
+      return "the member cannot be used that way (a method called as a property, or the "
+             "reverse, or a read-only property set)";
     case DISP_E_BADPARAMCOUNT: return "the member takes another number of arguments";
     case DISP_E_TYPEMISMATCH: return "an argument is of a type the member does not take";
     case DISP_E_BADINDEX: return "the index is out of range";
@@ -143,8 +144,7 @@ py::object fromVariant(const Variant& value, const FamilyLock& family);
 // An automation object seen from Python. Releasing the proxy releases the object.
 class DispatchProxy {
  public:
-  DispatchProxy(ComPtr<IDispatch> object, FamilyLock family)
-      : object_(std::move(object)), family_(std::move(family)) {
+  DispatchProxy(ComPtr<IDispatch> object, FamilyLock family) : object_(std::move(object)), family_(std::move(family)) {
     std::uint32_t count = 0;
     if (object_->GetTypeInfoCount(&count) == S_OK && count == 1 &&
         object_->GetTypeInfo(0, 0, typeInfo_.put()) == S_OK && typeInfo_) {
@@ -205,8 +205,8 @@ class DispatchProxy {
   }
 
   std::string repr() const {
-    return "<vxserverpage.Dispatch " + (typeName_.empty() ? std::string("object")
-                                                          : py::cast(typeName_).cast<std::string>()) + ">";
+    return "<vxserverpage.Dispatch " +
+           (typeName_.empty() ? std::string("object") : py::cast(typeName_).cast<std::string>()) + ">";
   }
 
   // The object's identity, the same through whatever interface it is reached.
@@ -363,8 +363,8 @@ std::u16string buildPage(const std::u16string& html, const std::u16string& targe
       what = "finding VxBuildDeployablePage in the module (registry " + registry + ")";
     } else {
       const auto build = reinterpret_cast<VxBuildDeployablePageFn>(entry);
-      hr = build(BStr(html), BStr(model), BStr(target), pageName ? BStr(*pageName) : BStr::null(),
-                 BStr(importPackage), &page);
+      hr = build(BStr(html), BStr(model), BStr(target), pageName ? BStr(*pageName) : BStr::null(), BStr(importPackage),
+                 &page);
     }
   }
   if (failed(hr)) raiseStatus(hr, what);
@@ -394,9 +394,10 @@ PYBIND11_MODULE(vxserverpage, m) {
       .def("__setattr__", &DispatchProxy::setAttribute)
       .def("__dir__", &DispatchProxy::names)
       .def("__repr__", &DispatchProxy::repr)
-      .def("__eq__", [](const DispatchProxy& a, py::handle b) {
-        return py::isinstance<DispatchProxy>(b) && a.identity() == b.cast<const DispatchProxy&>().identity();
-      })
+      .def("__eq__",
+           [](const DispatchProxy& a, py::handle b) {
+             return py::isinstance<DispatchProxy>(b) && a.identity() == b.cast<const DispatchProxy&>().identity();
+           })
       .def("__hash__", &DispatchProxy::identity);
 
   m.def("free_unused_modules", &freeUnusedModules,

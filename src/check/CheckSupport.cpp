@@ -67,8 +67,8 @@ std::u16string_view literalHazard(std::u16string_view text) noexcept {
 namespace {
 
 bool isIdentifierCharacter(char16_t c) noexcept {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
-         c == u'$' || c >= 0x80;
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'$' ||
+         c >= 0x80;
 }
 
 bool startsWithWord(std::u16string_view text, std::u16string_view word) noexcept {
@@ -105,9 +105,9 @@ bool isBareHeader(std::u16string_view statement) noexcept {
 }  // namespace
 
 bool scriptReturnsAtTopLevel(std::u16string_view script) noexcept {
-  int depth = 0;               // of (), [] and {}
-  std::size_t statement = 0;   // where the current top-level statement starts
-  std::size_t previous = 0;    // where the one before it started
+  int depth = 0;              // of (), [] and {}
+  std::size_t statement = 0;  // where the current top-level statement starts
+  std::size_t previous = 0;   // where the one before it started
   std::size_t previousEnd = 0;
   bool hasPrevious = false;
   const auto endStatement = [&](std::size_t end) {
@@ -191,7 +191,8 @@ void checkIdentifier(const CheckTargets& targets, Findings& findings, FindingPla
     failures = {{failures[0].first + u" or " + failures[1].first, failures[0].second}};
   }
   for (const auto& [target, reason] : failures) {
-    findings.add(kInvalidIdentifier, place, offset, what + u" cannot name a page object of " + target + u": it " + reason);
+    findings.add(kInvalidIdentifier, place, offset,
+                 what + u" cannot name a page object of " + target + u": it " + reason);
   }
 }
 

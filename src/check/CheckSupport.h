@@ -34,7 +34,7 @@ inline constexpr std::u16string_view kServerActionNeverRuns = u"server-action-ne
 
 // The targets a check runs for, as a list.
 std::vector<ScriptTarget> targetsOf(const CheckTargets& targets);
-std::u16string_view targetName(ScriptTarget target) noexcept;  // "JSP", "server JavaScript"
+std::u16string_view targetName(ScriptTarget target) noexcept;    // "JSP", "server JavaScript"
 std::u16string_view languageName(ScriptTarget target) noexcept;  // "Java", "JavaScript"
 
 // What in `text` breaks out of, or changes the meaning of, a string literal

@@ -160,8 +160,9 @@ class ControlChecker {
                                           : static_cast<const Collection&>(model.pageVariables());
     if (modelRead() && !hasName(members, binding->attribute)) {
       findings_.add(kBindingToMissingMember, FindingPlace::Page, at,
-                    describe(control) + u" is bound to " + std::u16string(parameter ? u"page parameter " : u"variable ") +
-                        quoted(binding->attribute) + u" (" + binding->component + u"), which the model does not have" +
+                    describe(control) + u" is bound to " +
+                        std::u16string(parameter ? u"page parameter " : u"variable ") + quoted(binding->attribute) +
+                        u" (" + binding->component + u"), which the model does not have" +
                         didYouMean(binding->attribute, namesOf(members)));
     }
   }
@@ -171,16 +172,16 @@ class ControlChecker {
   void checkEvents(const CFormControl& control) {
     const ControlKindInfo& kind = controlKindInfo(control.kind);
     for (const std::u16string_view attribute : allEventAttributes()) {
-      const bool present = control.attributes.event(attribute) != nullptr ||
-                           (!kindHasEvent(kind, attribute) && control.element &&
-                            readAttribute(*control.element, attribute).has_value());
+      const bool present =
+          control.attributes.event(attribute) != nullptr ||
+          (!kindHasEvent(kind, attribute) && control.element && readAttribute(*control.element, attribute).has_value());
       if (!present) continue;
       for (const ScriptTarget target : targetsOf(input_.targets)) {
         // In JSP a Tabula's Create script is no event but the code of its factory.
         if (target == ScriptTarget::Jsp && control.kind == ControlKind::Tabula && attribute == kTabulaCreate) continue;
         const auto events = target == ScriptTarget::Jsp ? kind.jspEvents : kind.jsEvents;
-        const bool handled = std::any_of(events.begin(), events.end(),
-                                         [&](const ControlEvent& e) { return e.attribute == attribute; });
+        const bool handled =
+            std::any_of(events.begin(), events.end(), [&](const ControlEvent& e) { return e.attribute == attribute; });
         if (handled) continue;
         findings_.add(kUnsupportedEvent, FindingPlace::Page, sourceOffsetOf(control.node.get()),
                       u"the event " + std::u16string(attribute) + u" of " + describe(control) + u" (" +
@@ -280,9 +281,9 @@ class ControlChecker {
     const std::u16string what = u"control " + quoted(name);
     checkIdentifier(input_.targets, findings_, FindingPlace::Page, at, u"the name of " + what, name);
     if (const auto clash = modelNames_.find(name); clash != modelNames_.end()) {
-      findings_.add(kControlNameClash, FindingPlace::Page, at,
-                    what + u" has the name of the model's " + clash->second +
-                        u"; the generated code declares the name twice");
+      findings_.add(
+          kControlNameClash, FindingPlace::Page, at,
+          what + u" has the name of the model's " + clash->second + u"; the generated code declares the name twice");
     }
     const auto [first, added] = controlNames_.emplace(name, at);
     if (!added) {

@@ -93,8 +93,9 @@ void checkModelObjects(const PageCheckInput& input, Findings& findings) {
     const auto [first, added] = firstOfName.emplace(objectName, what);
     if (!added) {
       findings.add(kDuplicateModelName, FindingPlace::Model, at,
-                   what + u" bears the name of " + first->second + u" before it; the generated code declares the "
-                                                                   u"name twice");
+                   what + u" bears the name of " + first->second +
+                       u" before it; the generated code declares the "
+                       u"name twice");
     }
     const std::u16string written = withoutDoubleQuotes(objectName);
     const auto [firstWritten, addedWritten] =
@@ -103,7 +104,8 @@ void checkModelObjects(const PageCheckInput& input, Findings& findings) {
       findings.add(kNamesDifferOnlyByQuotes, FindingPlace::Model, at,
                    what + u" differs from " + firstWritten->second.second +
                        u" before it only by double quotes, which writing the model removes: then both bear the "
-                       u"name " + quoted(written) + u" and the generated code declares it twice");
+                       u"name " +
+                       quoted(written) + u" and the generated code declares it twice");
     }
     return what;
   };
@@ -122,8 +124,9 @@ void checkModelObjects(const PageCheckInput& input, Findings& findings) {
     const std::u16string what = name(at, u"variable", variable.name());
     if (jsp && variable.type().empty()) {
       findings.add(kVariableWithoutType, FindingPlace::Model, at,
-                   what + u" has no type: JSP declares its field and casts its initial value with the empty type, "
-                          u"which does not compile");
+                   what +
+                       u" has no type: JSP declares its field and casts its initial value with the empty type, "
+                       u"which does not compile");
     }
     // JSP quotes only a String's value, server JavaScript every value; neither
     // quotes one that starts with a double quote, which is a literal already.

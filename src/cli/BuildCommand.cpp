@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <thread>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "cli/CheckFindings.h"
@@ -38,7 +38,7 @@ struct BuildOptions {
   std::string output;
   std::string page;  // a page, or a site folder
   PageOptions pageOptions;
-  unsigned jobs = 0;  // site: workers; 0 for one per processor
+  unsigned jobs = 0;   // site: workers; 0 for one per processor
   bool quiet = false;  // site: no progress bar
   bool targetGiven = false;
   std::vector<std::string> exclude;  // site: --exclude patterns
@@ -156,8 +156,8 @@ void removeWhatAKilledRunLeft(const std::string& output, const struct timespec& 
   const std::filesystem::path target = resolvedOutputPath(output);
   const std::string name = target.filename().string();
   const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-  const std::size_t removed =
-      removeLeftTemporaries(folder, [&name](std::string_view candidate) { return candidate == name; }, runStart);
+  const std::size_t removed = removeLeftTemporaries(
+      folder, [&name](std::string_view candidate) { return candidate == name; }, runStart);
   if (removed > 0) {
     reportError("note: removed " + temporaryFiles(removed) + " of " + quotedPath(output) + " that an earlier run left");
   }
@@ -166,8 +166,9 @@ void removeWhatAKilledRunLeft(const std::string& output, const struct timespec& 
 int runSiteBuild(const BuildOptions& options, const struct timespec& runStart) {
   const std::string& site = options.page;
   if (!options.model.empty()) {
-    return usageError("--model names one page's model; in a site folder each page's model is the .vxmodel file "
-                      "beside it");
+    return usageError(
+        "--model names one page's model; in a site folder each page's model is the .vxmodel file "
+        "beside it");
   }
   if (options.output.empty()) return usageError("building the site folder " + quotedPath(site) + " needs -o OUTDIR");
   std::error_code ec;
@@ -184,8 +185,8 @@ int runSiteBuild(const BuildOptions& options, const struct timespec& runStart) {
   request.settings.workers = options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
   request.settings.progress = !options.quiet && isTerminal(STDERR_FILENO);
   request.settings.optionsKey = outputOptionsKey(options);
-  return buildSite(request,
-                   [&options](const SitePage& page, const SitePageWork& work) { return buildPage(options, page, &work); });
+  return buildSite(
+      request, [&options](const SitePage& page, const SitePageWork& work) { return buildPage(options, page, &work); });
 }
 
 // Takes from the site's vxsp.toml what the command line did not give; its
@@ -267,8 +268,9 @@ Command addBuildCommand(CLI::App& app) {
       },
       "Script target: jsp, or js for server JavaScript (required; for a site folder its vxsp.toml may give it)");
   addGenerationInputOptions(*command, options->model, options->pageOptions);
-  command->add_option("--import", options->importPackage,
-                      "JSP only: import this Java package of runtime classes into the page (default: vxserverpage.runtime)");
+  command->add_option(
+      "--import", options->importPackage,
+      "JSP only: import this Java package of runtime classes into the page (default: vxserverpage.runtime)");
   command->add_option("-o,--output", options->output,
                       "Page to write, whole or not at all, in the page's encoding (default: PAGE's name with .jsp "
                       "or .zhtml, in the current folder); for a site folder, the folder OUTDIR to build it into "
@@ -276,9 +278,10 @@ Command addBuildCommand(CLI::App& app) {
   command->add_option("-j,--jobs", options->jobs, "Site folder: build on N threads (default: one per processor)")
       ->check(CLI::Range(1, 64));
   command->add_flag("--quiet", options->quiet, "Site folder: no progress bar, only the summary");
-  command->add_option("--exclude", options->exclude,
-                      "Site folder: leave out the pages (or folders) this pattern matches, in the syntax of "
-                      ".gitignore, as the lines of the site's .vxspignore; may be given more than once")
+  command
+      ->add_option("--exclude", options->exclude,
+                   "Site folder: leave out the pages (or folders) this pattern matches, in the syntax of "
+                   ".gitignore, as the lines of the site's .vxspignore; may be given more than once")
       ->allow_extra_args(false);
   command->add_flag("--watch", options->watch,
                     "Site folder: after the build, keep watching the site and build again what changes, a line "

@@ -22,8 +22,8 @@
 #include "cli/OutputFile.h"
 #include "cli/PageFile.h"
 #include "cli/ProjectFile.h"
-#include "cli/SiteExclusions.h"
 #include "cli/SiteBuild.h"
+#include "cli/SiteExclusions.h"
 #include "control/ServerPageCtrl.h"
 #include "host/TextCodec.h"
 
@@ -96,8 +96,13 @@ int checkOnePage(const std::string& pagePath, const std::string& modelPath, cons
   });
   const std::string_view source = page.document->tree.source();
   for (const Finding& finding : findings) {
-    Diagnostic report{finding.place == FindingPlace::Page ? pagePath : modelPath, 1, 1, finding.severity,
-                      toUtf8(finding.message), toUtf8(finding.code), std::nullopt};
+    Diagnostic report{finding.place == FindingPlace::Page ? pagePath : modelPath,
+                      1,
+                      1,
+                      finding.severity,
+                      toUtf8(finding.message),
+                      toUtf8(finding.code),
+                      std::nullopt};
     if (finding.offset) {
       if (finding.place == FindingPlace::Page) {
         locateInPage(source, encoding, *finding.offset, report);
@@ -114,7 +119,8 @@ int checkOnePage(const std::string& pagePath, const std::string& modelPath, cons
 }
 
 // The pages to check: each PAGE as it is, each folder's pages as a site
-// build finds them (without those its .vxspignore and vxsp.toml leave out). False with the message reported when a folder cannot be read.
+// build finds them (without those its .vxspignore and vxsp.toml leave out). False with the message reported when a
+// folder cannot be read.
 bool pagesToCheck(const std::vector<std::string>& arguments, std::vector<std::string>& pages) {
   bool complete = true;
   for (const std::string& argument : arguments) {
@@ -157,8 +163,7 @@ std::string reportLines(const std::vector<Diagnostic>& reports, bool color) {
 }
 
 bool anyErrorIn(const std::vector<Diagnostic>& reports) {
-  return std::any_of(reports.begin(), reports.end(),
-                     [](const Diagnostic& r) { return r.severity == Severity::Error; });
+  return std::any_of(reports.begin(), reports.end(), [](const Diagnostic& r) { return r.severity == Severity::Error; });
 }
 
 int runCheck(const CheckOptions& options) {

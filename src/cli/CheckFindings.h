@@ -11,9 +11,9 @@
 namespace vx::cli {
 
 struct PageCheckOutcome {
-  int exitCode = 0;         // kExitUsage when the page or the model could not be read (reported)
-  bool anyError = false;    // a finding is an error
-  std::string findings;     // the findings as `vxsp check` prints them, one a line; empty when none
+  int exitCode = 0;       // kExitUsage when the page or the model could not be read (reported)
+  bool anyError = false;  // a finding is an error
+  std::string findings;   // the findings as `vxsp check` prints them, one a line; empty when none
 };
 
 // Checks the page at `pagePath` with the object model text at `modelPath`

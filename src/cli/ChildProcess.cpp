@@ -107,16 +107,20 @@ void ChildProcess::signal(int signal) {
 }
 
 void ChildProcess::record(int waitStatus) {
-  if (WIFEXITED(waitStatus)) status_ = WEXITSTATUS(waitStatus);
-  else if (WIFSIGNALED(waitStatus)) status_ = 128 + WTERMSIG(waitStatus);
+  if (WIFEXITED(waitStatus))
+    status_ = WEXITSTATUS(waitStatus);
+  else if (WIFSIGNALED(waitStatus))
+    status_ = 128 + WTERMSIG(waitStatus);
 }
 
 bool ChildProcess::ended() {
   if (!running()) return true;
   int waitStatus = 0;
   const pid_t got = ::waitpid(pid_, &waitStatus, WNOHANG);
-  if (got == pid_) record(waitStatus);
-  else if (got < 0 && errno == ECHILD) status_ = -1;  // reaped elsewhere: nothing left to wait for
+  if (got == pid_)
+    record(waitStatus);
+  else if (got < 0 && errno == ECHILD)
+    status_ = -1;  // reaped elsewhere: nothing left to wait for
   return !running();
 }
 
@@ -125,8 +129,10 @@ bool ChildProcess::wait(std::optional<std::chrono::milliseconds> limit) {
     while (running()) {
       int waitStatus = 0;
       const pid_t got = ::waitpid(pid_, &waitStatus, 0);
-      if (got == pid_) record(waitStatus);
-      else if (got < 0 && errno != EINTR) status_ = -1;
+      if (got == pid_)
+        record(waitStatus);
+      else if (got < 0 && errno != EINTR)
+        status_ = -1;
     }
     return true;
   }

@@ -110,8 +110,8 @@ std::string jsonLine(const nlohmann::ordered_json& object) {
   return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-std::string textReadFailure(const std::string& path, std::u16string_view text, std::string_view what,
-                            HRESULT status, std::size_t position, std::u16string_view expected) {
+std::string textReadFailure(const std::string& path, std::u16string_view text, std::string_view what, HRESULT status,
+                            std::size_t position, std::u16string_view expected) {
   const TextLocation where = locate(text, position);
   std::string message = path + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ": " +
                         std::string(what) + " does not read: ";
@@ -119,8 +119,8 @@ std::string textReadFailure(const std::string& path, std::u16string_view text, s
   return message + toUtf8(describeReadStop(text, position, expected));
 }
 
-std::string modelReadFailure(const std::string& path, std::u16string_view text, HRESULT status,
-                             std::size_t position, std::u16string_view expected) {
+std::string modelReadFailure(const std::string& path, std::u16string_view text, HRESULT status, std::size_t position,
+                             std::u16string_view expected) {
   return textReadFailure(path, text, "the model", status, position, expected);
 }
 

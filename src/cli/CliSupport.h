@@ -105,9 +105,9 @@ std::string jsonLine(const nlohmann::ordered_json& object);
 // whose Read stopped at `position`, `expected` being what the reader
 // expected there (lastReadExpected()); modelReadFailure says "the model".
 // Without `expected` the status is named instead.
-std::string textReadFailure(const std::string& path, std::u16string_view text, std::string_view what,
-                            HRESULT status, std::size_t position, std::u16string_view expected = {});
-std::string modelReadFailure(const std::string& path, std::u16string_view text, HRESULT status,
-                             std::size_t position, std::u16string_view expected = {});
+std::string textReadFailure(const std::string& path, std::u16string_view text, std::string_view what, HRESULT status,
+                            std::size_t position, std::u16string_view expected = {});
+std::string modelReadFailure(const std::string& path, std::u16string_view text, HRESULT status, std::size_t position,
+                             std::u16string_view expected = {});
 
 }  // namespace vx::cli

@@ -44,7 +44,8 @@ OptionReference describeOption(const CLI::Option& option) {
   if (option.get_items_expected_max() == 0) return reference;  // a flag
   const std::string typeName = option.get_type_name();
   reference.choices = choicesOf(typeName);
-  reference.valueName = reference.choices.empty() ? typeName.substr(0, typeName.find_first_of(": ")) : joined(reference.choices, "|");
+  reference.valueName =
+      reference.choices.empty() ? typeName.substr(0, typeName.find_first_of(": ")) : joined(reference.choices, "|");
   if (reference.valueName.empty()) reference.valueName = "VALUE";
   return reference;
 }
@@ -285,13 +286,20 @@ std::string manPage(const ToolReference& tool, const std::string& version) {
   };
   std::string upper;
   for (const char c : tool.name) upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  std::string out = ".TH " + upper + " 1 \"\" \"" + roff(tool.name + " " + version) + "\" \"User Commands\"\n"
-                    ".SH NAME\n" + roff(tool.name) + " \\- " + roff(shortDescription(tool.description)) + "\n"
+  std::string out = ".TH " + upper + " 1 \"\" \"" + roff(tool.name + " " + version) +
+                    "\" \"User Commands\"\n"
+                    ".SH NAME\n" +
+                    roff(tool.name) + " \\- " + roff(shortDescription(tool.description)) +
+                    "\n"
                     ".SH SYNOPSIS\n"
-                    ".B " + roff(tool.name) + "\n"
+                    ".B " +
+                    roff(tool.name) +
+                    "\n"
                     ".I COMMAND\n"
                     "[\\fIOPTIONS\\fR] [\\fIARGUMENTS\\fR]\n"
-                    ".SH DESCRIPTION\n" + roff(tool.description) + "\n"
+                    ".SH DESCRIPTION\n" +
+                    roff(tool.description) +
+                    "\n"
                     ".SH OPTIONS\n";
   for (const OptionReference& option : tool.options) out += optionLine(option);
   out += ".SH COMMANDS\n";
@@ -327,9 +335,9 @@ Command addCompletionCommand(CLI::App& app) {
 
 Command addManCommand(CLI::App& app, std::string version) {
   auto output = std::make_shared<std::string>();
-  CLI::App* command =
-      app.add_subcommand("man", "Print the manual page in roff, made from the same definitions as --help: "
-                                "vxsp man | man -l -");
+  CLI::App* command = app.add_subcommand("man",
+                                         "Print the manual page in roff, made from the same definitions as --help: "
+                                         "vxsp man | man -l -");
   command->add_option("-o,--output", *output,
                       "Write to this file (whole or not at all; '-' is standard output), e.g. vxsp.1");
   return {command, [&app, output, version = std::move(version)] {

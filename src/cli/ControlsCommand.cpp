@@ -95,8 +95,8 @@ int runControls(const ControlsOptions& options) {
 
 Command addControlsCommand(CLI::App& app) {
   auto options = std::make_shared<ControlsOptions>();
-  CLI::App* command =
-      app.add_subcommand("controls", "List the form controls of a page in generation order, with their runtime classes");
+  CLI::App* command = app.add_subcommand(
+      "controls", "List the form controls of a page in generation order, with their runtime classes");
   addTargetOption(
       *command, [options](ScriptTarget target) { options->target = target; },
       "Show the runtime class of this target only: jsp or js (default: both)");

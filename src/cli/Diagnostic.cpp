@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -51,8 +51,8 @@ std::string oneLine(std::string_view message) {
 std::vector<std::u16string_view> charactersOf(std::u16string_view line) {
   std::vector<std::u16string_view> characters;
   for (std::size_t i = 0; i < line.size();) {
-    const bool pair = line[i] >= 0xD800 && line[i] < 0xDC00 && i + 1 < line.size() && line[i + 1] >= 0xDC00 &&
-                      line[i + 1] < 0xE000;
+    const bool pair =
+        line[i] >= 0xD800 && line[i] < 0xDC00 && i + 1 < line.size() && line[i + 1] >= 0xDC00 && line[i + 1] < 0xE000;
     const std::size_t length = pair ? 2 : 1;
     characters.push_back(line.substr(i, length));
     i += length;

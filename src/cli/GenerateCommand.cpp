@@ -66,14 +66,15 @@ int writeFiles(const GenerateOptions& options, const GeneratedPage& generated) {
   if (!folder.open(dir, error)) return usageError(error);
   for (const auto& [name, text] : texts) {
     const auto writeText = [text = text](HtmlSink& sink) {
-      forEachTextPiece(text, [&](std::size_t begin, std::size_t end) {
-        sink.write(toUtf8(text.substr(begin, end - begin)));
-      });
+      forEachTextPiece(
+          text, [&](std::size_t begin, std::size_t end) { sink.write(toUtf8(text.substr(begin, end - begin))); });
     };
     if (!folder.add(name, writeText, error)) return usageError(error);
   }
   const HtmlDocument& tree = generated.page.document->tree;
-  if (!folder.add(kPageFile, [&](HtmlSink& sink) { tree.write(sink); }, error) || !folder.commit(error)) {
+  if (!folder.add(
+          kPageFile, [&](HtmlSink& sink) { tree.write(sink); }, error) ||
+      !folder.commit(error)) {
     return usageError(error);
   }
   return kExitOk;

@@ -4,13 +4,13 @@
 #include <iostream>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
 #include <utf8.h>
+#include <nlohmann/json.hpp>
 
 #include "cli/CliSupport.h"
-#include "module/ModuleClasses.h"
 #include "control/PageGeneration.h"
 #include "control/ServerPageCtrl.h"
+#include "module/ModuleClasses.h"
 #include "platform/ErrorInfo.h"
 
 namespace vx::cli {
@@ -81,8 +81,8 @@ int loadPageWithModel(const GenerationRequest& request, bool json, LoadedPage& r
   }
 
   result.encoding = page.encoding;
-  result.page = makePageServices(std::move(page.tree),
-                                 argumentText(std::filesystem::path(request.pagePath).filename().string()));
+  result.page =
+      makePageServices(std::move(page.tree), argumentText(std::filesystem::path(request.pagePath).filename().string()));
   result.control = std::move(control);
   return kExitOk;
 }

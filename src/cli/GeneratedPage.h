@@ -4,14 +4,14 @@
 // the editor does when it saves a page.
 #include <functional>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/PageFile.h"
-#include "host/EncodingSniffer.h"
 #include "control/ServerPageCtrl.h"
+#include "host/EncodingSniffer.h"
 #include "host/PageServices.h"
 #include "model/ScriptTarget.h"
 #include "platform/Status.h"
@@ -33,8 +33,8 @@ struct GenerationRequest {
 
 // A page read with its object model, ready for one of the control's generators.
 struct LoadedPage {
-  SniffedEncoding encoding;            // the page's encoding and how it was found
-  PageServices page;                   // the page tree and the services over it
+  SniffedEncoding encoding;           // the page's encoding and how it was found
+  PageServices page;                  // the page tree and the services over it
   ComPtr<CVXServerPageCtrl> control;  // holding the page's object model
 };
 
@@ -46,8 +46,8 @@ struct LoadedPage {
 int loadPageWithModel(const GenerationRequest& request, bool json, LoadedPage& result);
 
 struct GeneratedPage {
-  HRESULT status = S_OK;     // what the generator answered
-  SniffedEncoding encoding;  // the page's encoding and how it was found
+  HRESULT status = S_OK;       // what the generator answered
+  SniffedEncoding encoding;    // the page's encoding and how it was found
   std::u16string declaration;  // JSP only
   std::u16string script;
   PageServices page;         // the page tree, with the generator's edits

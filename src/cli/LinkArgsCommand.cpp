@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
 #include <utf8.h>
+#include <nlohmann/json.hpp>
 
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"

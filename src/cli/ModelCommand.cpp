@@ -48,8 +48,8 @@ int runModel(const ModelOptions& options) {
   if (failed(readStatus) && !namesStandardOutput(options.output)) {
     // A command that fails leaves its output file as it was; what was read
     // before the fault is not a model to keep.
-    reportError(modelReadFailure(options.file, text, readStatus, position, control->lastReadExpected()) + "; " + quotedPath(options.output) +
-                " is left as it was");
+    reportError(modelReadFailure(options.file, text, readStatus, position, control->lastReadExpected()) + "; " +
+                quotedPath(options.output) + " is left as it was");
     return kExitFailureStatus;
   }
   std::string out;

@@ -408,7 +408,8 @@ std::vector<OutputBatch::Placed> OutputBatch::place() {
       continue;
     }
     int failure = 0;
-    const FileDescriptor folder(::open(folderOf(pending.file.temporaryPath()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor folder(
+        ::open(folderOf(pending.file.temporaryPath()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.isOpen() || ::syncfs(folder.get()) != 0) failure = errno;
     synced.emplace_back(pending.device, failure);
   }
@@ -513,7 +514,8 @@ bool OutputFolder::add(const std::string& name, const std::function<void(HtmlSin
 }
 
 bool OutputFolder::add(const std::string& name, std::string_view content, std::string& error) {
-  return add(name, [content](HtmlSink& sink) { sink.write(content); }, error);
+  return add(
+      name, [content](HtmlSink& sink) { sink.write(content); }, error);
 }
 
 bool OutputFolder::commit(std::string& error) {

@@ -156,8 +156,8 @@ std::unique_ptr<const PageBytes> readInputFile(const std::string& path, std::str
   // size the system gives as 0, such as the kernel's own files, is read to
   // its end like a pipe.)
   struct stat after {};
-  if (regular && (::fstat(file.get(), &after) != 0 || changedBetween(before, after) ||
-                  (expected != 0 && size != expected))) {
+  if (regular &&
+      (::fstat(file.get(), &after) != 0 || changedBetween(before, after) || (expected != 0 && size != expected))) {
     error = "cannot read " + quotedPath(path) +
             ": the file changed while it was read (another program is writing it); try again once it is complete";
     return nullptr;

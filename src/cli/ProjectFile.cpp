@@ -82,8 +82,8 @@ bool ProjectFile::read(const std::string& siteDir, ProjectFile& file, std::strin
         file.exclude.push_back(value);
       }
     } else {
-      error = position(path, key.source()) + ": unknown key '" + name +
-              "'; expected target, import, encoding or exclude";
+      error =
+          position(path, key.source()) + ": unknown key '" + name + "'; expected target, import, encoding or exclude";
       return false;
     }
   }

@@ -81,8 +81,7 @@ Command addRegisterCommand(CLI::App& app) {
   command->add_flag("--unregister", options->unregister, "Remove the module's keys instead");
   command->add_option("--registry", options->registry,
                       "Registry file (default: $VXSP_REGISTRY, else ~/.config/vxserverpage/registry)");
-  command->add_option("MODULE", options->module,
-                      "The module file (default: libvxserverpage.so beside vxsp)");
+  command->add_option("MODULE", options->module, "The module file (default: libvxserverpage.so beside vxsp)");
   return {command, [options] { return runRegister(*options); }};
 }
 

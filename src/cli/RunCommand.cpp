@@ -154,14 +154,15 @@ unsigned portOf(const std::string& url) {
 int exitCodeFor(int code) { return code == kExitOk ? kExitOk : code == kExitUsage ? kExitUsage : kExitFailureStatus; }
 
 std::vector<std::string> launcherArguments(const ServerRuntime& runtime, const fs::path& webapp, const fs::path& work) {
-  return {"--webapp", webapp.string(), "--work", work.string(), "--runtime-jar", runtime.runtimeJar,
-          "--start-timeout", std::to_string(kStartLimit.count())};
+  return {"--webapp",      webapp.string(),    "--work",          work.string(),
+          "--runtime-jar", runtime.runtimeJar, "--start-timeout", std::to_string(kStartLimit.count())};
 }
 
 // Names the first pages' addresses, so that a small site can be opened from the terminal.
 void listPages(const std::string& url, const std::vector<std::string>& pages) {
   constexpr std::size_t kListed = 10;
-  for (std::size_t i = 0; i < pages.size() && i < kListed; ++i) std::fprintf(stderr, "  %s%s\n", url.c_str(), pages[i].c_str());
+  for (std::size_t i = 0; i < pages.size() && i < kListed; ++i)
+    std::fprintf(stderr, "  %s%s\n", url.c_str(), pages[i].c_str());
   if (pages.size() > kListed) std::fprintf(stderr, "  and %zu pages more\n", pages.size() - kListed);
 }
 
@@ -195,8 +196,8 @@ int serve(const RunOptions& options, const ServerRuntime& runtime, ServedSite& s
     ::poll(watched, 2, static_cast<int>(kWatchInterval.count()));
     if (stop.arrived()) {
       const int stopped = server.stop(kStopLimit);
-      if (stopped != kExitOk) reportError("the server reported failures as it stopped (exit code " +
-                                          std::to_string(stopped) + ")");
+      if (stopped != kExitOk)
+        reportError("the server reported failures as it stopped (exit code " + std::to_string(stopped) + ")");
       return stopped == kExitOk ? kExitOk : kExitFailureStatus;
     }
     if (!server.relayOutput() || server.ended()) {
@@ -232,7 +233,9 @@ int runRun(const RunOptions& options) {
   ServerRuntime runtime;
   std::string error;
   if (!ServerRuntime::find(runtime, error)) return usageError(error);
-  const fs::path work = options.work.empty() ? defaultWorkFolder(site, servedTarget(options) == ServedTarget::JavaScript) : fs::absolute(options.work, ec);
+  const fs::path work = options.work.empty()
+                            ? defaultWorkFolder(site, servedTarget(options) == ServedTarget::JavaScript)
+                            : fs::absolute(options.work, ec);
   if (!checkWorkFolder(work, error)) return usageError(error);
   if (options.war.empty() && options.port != 0 && !portIsFree(options.port)) {
     return usageError("port " + std::to_string(options.port) + " on " + kLoopback +
@@ -271,19 +274,22 @@ Command addRunCommand(CLI::App& app) {
       "Serve a site folder on 127.0.0.1 with an embedded Tomcat while you work on it: build every page as JSP (or "
       "server JavaScript) into a work folder, print the URL, build pages again when their source or model changes; "
       "Ctrl-C stops. With --war, write the built site as a WAR for a standalone Tomcat 10 instead");
-  command->add_option("--target", options->target,
-                      "What the pages are built as: jsp (default) or js, server JavaScript pages (.zhtml), which "
-                      "also answer the .jsp addresses the site's pages link to")
+  command
+      ->add_option("--target", options->target,
+                   "What the pages are built as: jsp (default) or js, server JavaScript pages (.zhtml), which "
+                   "also answer the .jsp addresses the site's pages link to")
       ->transform(CLI::IsMember({"jsp", "js"}, CLI::ignore_case));
   command->add_option("--port", options->port, "Port on 127.0.0.1 (default 8080; 0 for a free one)")
       ->check(CLI::Range(0, 65535));
-  command->add_option("--work", options->work,
-                      "Work folder: the built site, the site's secret, the server's files (default: "
-                      "$XDG_STATE_HOME/vxserverpage/run/SITE-HASH, with -js for the js target; ~/.local/state without it)");
+  command->add_option(
+      "--work", options->work,
+      "Work folder: the built site, the site's secret, the server's files (default: "
+      "$XDG_STATE_HOME/vxserverpage/run/SITE-HASH, with -js for the js target; ~/.local/state without it)");
   command->add_option("--war", options->war, "Write the built site, with the runtime, as this WAR and end");
-  command->add_option("SITEDIR", options->site,
-                      "Site folder: pages (*.html, *.htm) with their .vxmodel beside them, other files served as "
-                      "they are, component classes' Java sources in WEB-INF/src")
+  command
+      ->add_option("SITEDIR", options->site,
+                   "Site folder: pages (*.html, *.htm) with their .vxmodel beside them, other files served as "
+                   "they are, component classes' Java sources in WEB-INF/src")
       ->required();
   command->footer(
       "The server is Java: vxsp-server.jar, vxsp-server.classpath and vxsp-runtime.jar in the folder runtime/ "

@@ -99,8 +99,10 @@ bool ServedSite::apply(const SiteChanges& changes) {
         break;
       case FileKind::Other: {
         std::string error;
-        if (copyFile(relative, error)) reportError("copied " + quotedPath(relative));
-        else reportError(error);
+        if (copyFile(relative, error))
+          reportError("copied " + quotedPath(relative));
+        else
+          reportError(error);
         componentsChanged = componentsChanged || isComponentSource(relative);
         break;
       }

@@ -43,8 +43,9 @@ std::string findJava(std::string& error) {
       if (!folder.empty() && isExecutable(fs::path(folder) / "java")) return (fs::path(folder) / "java").string();
     }
   }
-  error = "cannot find java on the PATH; install a JDK 17 (scripts/install-deps.sh does) or name the program in "
-          "VXSP_JAVA";
+  error =
+      "cannot find java on the PATH; install a JDK 17 (scripts/install-deps.sh does) or name the program in "
+      "VXSP_JAVA";
   return {};
 }
 

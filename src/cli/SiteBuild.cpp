@@ -146,9 +146,9 @@ class SiteRun {
       const auto [first, added] = firstWriter.emplace(pages_[i].output, i);
       if (added) continue;
       results_[i].outcome = Outcome::Failed;
-      results_[i].messages.push_back(quotedPath(pages_[first->second].source) + " and " +
-                                     quotedPath(pages_[i].source) + " would both be written to " +
-                                     quotedPath(pages_[i].output) + "; rename one of them");
+      results_[i].messages.push_back(quotedPath(pages_[first->second].source) + " and " + quotedPath(pages_[i].source) +
+                                     " would both be written to " + quotedPath(pages_[i].output) +
+                                     "; rename one of them");
     }
   }
 
@@ -160,7 +160,8 @@ class SiteRun {
   std::size_t pageAt(std::size_t taken) const {
     const std::size_t shortLength = pages_.size() / stretches_;
     const std::size_t longer = pages_.size() % stretches_;
-    const std::size_t stretch = taken < shortLength * stretches_ ? taken % stretches_ : taken - shortLength * stretches_;
+    const std::size_t stretch =
+        taken < shortLength * stretches_ ? taken % stretches_ : taken - shortLength * stretches_;
     const std::size_t place = taken < shortLength * stretches_ ? taken / stretches_ : shortLength;
     return stretch * shortLength + std::min(stretch, longer) + place;
   }
@@ -187,8 +188,7 @@ class SiteRun {
     int caught = 0;
     std::unique_lock hold(mutex_);
     for (;;) {
-      const bool allFinished =
-          finished_.wait_for(hold, kRedrawInterval, [&] { return finishedWorkers_ == workers; });
+      const bool allFinished = finished_.wait_for(hold, kRedrawInterval, [&] { return finishedWorkers_ == workers; });
       hold.unlock();
       if (const int signal = signals.take(); signal != 0 && caught == 0) {
         caught = signal;
@@ -230,7 +230,8 @@ class SiteRun {
       written.insert(pages_[i].relativeOutput);
       const std::optional<OutputStamp> stamp = siteOutputStamp(outDir, pages_[i].relativeOutput);
       if (stamp && !results_[i].key.empty()) {
-        manifest.record(pages_[i].relativeOutput, SiteManifest::Entry{pages_[i].relativeSource, results_[i].key, *stamp});
+        manifest.record(pages_[i].relativeOutput,
+                        SiteManifest::Entry{pages_[i].relativeSource, results_[i].key, *stamp});
       } else {
         manifest.forget(pages_[i].relativeOutput);
       }
@@ -328,16 +329,15 @@ class SiteRun {
     for (const std::string& message : staleMessages_) reportError(message);
     if (report == Report::EachPage && stopSignal == 0) return;
 
-    std::string counts = counted(built, "page written", "pages written") + ", " + std::to_string(unchanged) +
-                         " unchanged";
+    std::string counts =
+        counted(built, "page written", "pages written") + ", " + std::to_string(unchanged) + " unchanged";
     if (removed_ > 0) counts += ", " + std::to_string(removed_) + " removed";
     if (failed > 0) counts += ", " + std::to_string(failed) + " failed";
     if (const std::size_t folders = site_.unreadableFolders.size(); folders > 0) {
       counts += ", " + counted(folders, "folder", "folders") + " not read";
     }
     if (stopSignal != 0) {
-      reportError("stopped by " + StopSignals::name(stopSignal) + ": " + counts +
-                  "; the other pages were not written");
+      reportError("stopped by " + StopSignals::name(stopSignal) + ": " + counts + "; the other pages were not written");
       return;
     }
     char time[64];
@@ -346,7 +346,9 @@ class SiteRun {
   }
 
   bool allBuilt() const {
-    const auto built = [](const PageResult& r) { return r.outcome == Outcome::Built || r.outcome == Outcome::Unchanged; };
+    const auto built = [](const PageResult& r) {
+      return r.outcome == Outcome::Built || r.outcome == Outcome::Unchanged;
+    };
     return site_.unreadableFolders.empty() && std::all_of(results_.begin(), results_.end(), built);
   }
 
@@ -423,8 +425,7 @@ struct RoundResult {
 
 // One build of the whole site: its pages found, built (the unchanged ones
 // left alone), the record brought up to date, the summary printed.
-RoundResult buildRound(const SiteBuildRequest& request, const PageBuild& build, StopSignals& signals,
-                       Report report) {
+RoundResult buildRound(const SiteBuildRequest& request, const PageBuild& build, StopSignals& signals, Report report) {
   const auto start = std::chrono::steady_clock::now();
   SiteExclusions exclusions;
   std::string error;

@@ -19,9 +19,9 @@
 namespace vx::cli {
 
 struct SitePage {
-  std::string source;  // the page
-  std::string model;   // its object model text beside it; empty when there is none
-  std::string output;  // where its result goes
+  std::string source;          // the page
+  std::string model;           // its object model text beside it; empty when there is none
+  std::string output;          // where its result goes
   std::string relativeSource;  // the page relative to the site folder, '/' separated (site builds only)
   std::string relativeOutput;  // the output relative to the output folder, likewise
 };

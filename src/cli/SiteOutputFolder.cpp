@@ -33,8 +33,8 @@ FolderState folderState(const fs::path& path, std::string& what) {
     return FolderState::Other;
   }
   if (S_ISDIR(info.st_mode)) return FolderState::Folder;
-  what = S_ISLNK(info.st_mode) ? "it is a symbolic link, which a site build does not write through"
-                               : "it is not a folder";
+  what =
+      S_ISLNK(info.st_mode) ? "it is a symbolic link, which a site build does not write through" : "it is not a folder";
   return FolderState::Other;
 }
 

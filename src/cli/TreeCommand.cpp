@@ -47,7 +47,8 @@ int runTree(const TreeOptions& options) {
 Command addTreeCommand(CLI::App& app) {
   auto options = std::make_shared<TreeOptions>();
   CLI::App* tree = app.add_subcommand("tree", "Parse a page into the page tree and print its outline");
-  tree->add_flag("--html", options->html, "Write the tree back as HTML (in the page's encoding) instead of the outline");
+  tree->add_flag("--html", options->html,
+                 "Write the tree back as HTML (in the page's encoding) instead of the outline");
   addEncodingOption(*tree, options->pageOptions);
   tree->add_option("-o,--output", options->output,
                    "Write to this file (whole or not at all; '-' is standard output) instead of stdout");

@@ -31,9 +31,7 @@ const char* kindName(DispKind kind) {
   return "?";
 }
 
-std::string typeOf(const DispParam& param) {
-  return toUtf8(typeName(param.type)) + (param.out ? "*" : "");
-}
+std::string typeOf(const DispParam& param) { return toUtf8(typeName(param.type)) + (param.out ? "*" : ""); }
 
 std::string resultOf(const DispMember& member) {
   return member.hasResult() ? toUtf8(typeName(member.params.back().type)) : "void";
@@ -85,9 +83,9 @@ std::string listing() {
          std::to_string(dialog.width) + " x " + std::to_string(dialog.height) + " dialog units, " +
          std::to_string(dialog.fontPoints) + " pt " + toUtf8(dialog.fontName) + "\n";
   for (const DialogControl& control : dialog.controls) {
-    out += "  " + toUtf8(control.kind) + " at " + std::to_string(control.x) + ", " + std::to_string(control.y) +
-           ", " + std::to_string(control.width) + " x " + std::to_string(control.height) + ": \"" +
-           toUtf8(control.text) + "\"\n";
+    out += "  " + toUtf8(control.kind) + " at " + std::to_string(control.x) + ", " + std::to_string(control.y) + ", " +
+           std::to_string(control.width) + " x " + std::to_string(control.height) + ": \"" + toUtf8(control.text) +
+           "\"\n";
   }
   return out;
 }

@@ -101,11 +101,19 @@ int main(int argc, char** argv) {
       "error, a page of a site that failed); 2 the command could not do its work (a bad command line, a file that "
       "cannot be read, an output that cannot be written).");
   app.require_subcommand(1);
-  const std::vector<Command> commands = {addModelCommand(app), addTreeCommand(app), addGenerateCommand(app),
-                                         addBuildCommand(app), addCheckCommand(app), addControlsCommand(app),
-                                         addLinkArgsCommand(app), addRegisterCommand(app),
-                                         addTypelibCommand(app), addRunCommand(app), vx::studio::addStudioCommand(app),
-                                         addCompletionCommand(app), addManCommand(app, VX_VERSION)};
+  const std::vector<Command> commands = {addModelCommand(app),
+                                         addTreeCommand(app),
+                                         addGenerateCommand(app),
+                                         addBuildCommand(app),
+                                         addCheckCommand(app),
+                                         addControlsCommand(app),
+                                         addLinkArgsCommand(app),
+                                         addRegisterCommand(app),
+                                         addTypelibCommand(app),
+                                         addRunCommand(app),
+                                         vx::studio::addStudioCommand(app),
+                                         addCompletionCommand(app),
+                                         addManCommand(app, VX_VERSION)};
 
   if (const std::optional<std::string> message = unknownSubcommand(app, argc, argv)) {
     reportError(*message);

@@ -4,8 +4,8 @@
 
 #include "controls/BodyCode.h"
 #include "host/HtmlDocument.h"
-#include "platform/ErrorInfo.h"
 #include "host/TextCodec.h"
+#include "platform/ErrorInfo.h"
 
 namespace vx {
 namespace {

@@ -33,8 +33,8 @@ void reportPageWithoutBody() noexcept {
 
 // The editor's objects and the controls collection of one generation call,
 // for `target`, over the control's model.
-HRESULT preparePage(const CVXServerPageCtrl& control, IUnknown* htmlTreeExpert, IUnknown* tagList,
-                    ScriptTarget target, PageAccess* page, std::unique_ptr<CFormControlList>* controls) noexcept {
+HRESULT preparePage(const CVXServerPageCtrl& control, IUnknown* htmlTreeExpert, IUnknown* tagList, ScriptTarget target,
+                    PageAccess* page, std::unique_ptr<CFormControlList>* controls) noexcept {
   if (const HRESULT hr = obtainPageAccess(htmlTreeExpert, page); failed(hr)) {
     if (hr == E_POINTER && page->treeExpert && !page->bodyNode) reportPageWithoutBody();
     return hr;
@@ -58,8 +58,8 @@ HRESULT runGeneration(Body&& body) noexcept {
 
 }  // namespace
 
-HRESULT generateJspPage(CVXServerPageCtrl& control, IUnknown* htmlTreeExpert, IUnknown* tagList,
-                        const BStr& pageName, BStr* declaration, BStr* script, std::size_t textLimit) noexcept {
+HRESULT generateJspPage(CVXServerPageCtrl& control, IUnknown* htmlTreeExpert, IUnknown* tagList, const BStr& pageName,
+                        BStr* declaration, BStr* script, std::size_t textLimit) noexcept {
   if (!declaration || !script) return E_INVALIDARG;
   *declaration = BStr();
   *script = BStr();
@@ -77,8 +77,8 @@ HRESULT generateJspPage(CVXServerPageCtrl& control, IUnknown* htmlTreeExpert, IU
   scriptText.setLimit(textLimit);
   makeRoomForControls(declarationText, *controls);
   const PageSource source = pageSourceOf(control);
-  const HRESULT hr = runGeneration(
-      [&] { return writeJspPage(source, page, *controls, pageName, declarationText, scriptText); });
+  const HRESULT hr =
+      runGeneration([&] { return writeJspPage(source, page, *controls, pageName, declarationText, scriptText); });
   if (failed(hr)) return hr;
   // Moving the built texts out allocates nothing, so handing them out cannot fail.
   *declaration = BStr(declarationText.release());
@@ -86,8 +86,8 @@ HRESULT generateJspPage(CVXServerPageCtrl& control, IUnknown* htmlTreeExpert, IU
   return S_OK;
 }
 
-HRESULT generateJavaScriptPage(CVXServerPageCtrl& control, IUnknown* htmlTreeExpert, IUnknown* tagList,
-                               BStr* text, std::size_t textLimit) noexcept {
+HRESULT generateJavaScriptPage(CVXServerPageCtrl& control, IUnknown* htmlTreeExpert, IUnknown* tagList, BStr* text,
+                               std::size_t textLimit) noexcept {
   if (!text) return E_INVALIDARG;
   *text = BStr();
 

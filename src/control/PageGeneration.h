@@ -31,12 +31,11 @@ inline constexpr std::size_t kUnlimitedText = std::numeric_limits<std::size_t>::
 // and the script text (request-time statements). A null `pageName` takes the
 // name from the page information object. `textLimit` caps each text as an
 // exhausted heap would; only tests pass it.
-HRESULT generateJspPage(CVXServerPageCtrl& control, IUnknown* htmlTreeExpert, IUnknown* tagList,
-                        const BStr& pageName, BStr* declaration, BStr* script,
-                        std::size_t textLimit = kUnlimitedText) noexcept;
+HRESULT generateJspPage(CVXServerPageCtrl& control, IUnknown* htmlTreeExpert, IUnknown* tagList, const BStr& pageName,
+                        BStr* declaration, BStr* script, std::size_t textLimit = kUnlimitedText) noexcept;
 
 // The server JavaScript page as one text. `textLimit` as above.
-HRESULT generateJavaScriptPage(CVXServerPageCtrl& control, IUnknown* htmlTreeExpert, IUnknown* tagList,
-                               BStr* text, std::size_t textLimit = kUnlimitedText) noexcept;
+HRESULT generateJavaScriptPage(CVXServerPageCtrl& control, IUnknown* htmlTreeExpert, IUnknown* tagList, BStr* text,
+                               std::size_t textLimit = kUnlimitedText) noexcept;
 
 }  // namespace vx

@@ -118,9 +118,8 @@ HRESULT CVXServerPageCtrl::AddVariable2(const BStr& name, const BStr& value, con
 
 HRESULT CVXServerPageCtrl::AddTarnObject(const BStr& name, const BStr& componentName, const BStr& serverName,
                                          const BStr& interfaceName, const BStr& lifeTime, const BStr& sessionName,
-                                         const BStr& userBinding, const BStr& userName,
-                                         const BStr& passwordBinding, const BStr& password,
-                                         const BStr& profileName) noexcept {
+                                         const BStr& userBinding, const BStr& userName, const BStr& passwordBinding,
+                                         const BStr& password, const BStr& profileName) noexcept {
   return member([&] {
     std::u16string objectName = name.str();
     if (objectName.empty()) {
@@ -135,16 +134,15 @@ HRESULT CVXServerPageCtrl::AddTarnObject(const BStr& name, const BStr& component
       objectName = registry_.isFree(start) ? std::u16string(start) : registry_.numberedName(start);
     }
     return componentObjects_->add(objectName, componentName.view(), serverName.view(), interfaceName.view(),
-                             lifeTime.view(), sessionName.view(), userBinding.view(), userName.view(),
-                             passwordBinding.view(), password.view(), profileName.view());
+                                  lifeTime.view(), sessionName.view(), userBinding.view(), userName.view(),
+                                  passwordBinding.view(), password.view(), profileName.view());
   });
 }
 
 HRESULT CVXServerPageCtrl::AddParameter(const BStr& name, const BStr& value) noexcept {
   return member([&] {
     // An unnamed parameter is always numbered: pageParam_0 even while pageParam is free.
-    const std::u16string paramName =
-        name.empty() ? registry_.numberedName(loadString(IDS_PARAM_PREFIX)) : name.str();
+    const std::u16string paramName = name.empty() ? registry_.numberedName(loadString(IDS_PARAM_PREFIX)) : name.str();
     return parameters_->add(paramName, value.view());
   });
 }
@@ -276,22 +274,22 @@ std::span<const DispMember> CVXServerPageCtrl::dispatchTable(IVXServerPage*) noe
       dispMember<&I::get_events>(u"events", 4, DispKind::PropertyGet),
       dispMember<&I::IsUniqueName>(u"IsUniqueName", 100, DispKind::Method, u"name"),
       dispMember<&I::AddVariable>(u"AddVariable", 101, DispKind::Method,
-                                       u"name value lifeTime sessionName clientAccess"),
+                                  u"name value lifeTime sessionName clientAccess"),
       dispMember<&I::AddTarnObject>(u"AddTarnObject", 102, DispKind::Method,
-                                         u"name componentName serverName interfaceName lifeTime sessionName "
-                                         u"userBinding userName passwordBinding password profileName"),
+                                    u"name componentName serverName interfaceName lifeTime sessionName "
+                                    u"userBinding userName passwordBinding password profileName"),
       dispMember<&I::AddParameter>(u"AddParameter", 103, DispKind::Method, u"name value"),
       dispMember<&I::AddEvent>(u"AddEvent", 104, DispKind::Method, u"name value"),
       dispMember<&I::Write>(u"Write", 105, DispKind::Method),
       dispMember<&I::Read>(u"Read", 106, DispKind::Method, u"value"),
       dispMember<&I::GetUniqueName>(u"GetUniqueName", 107, DispKind::Method, u"prefix"),
       dispMember<&I::GenerateJSP>(u"GenerateJSP", 108, DispKind::MethodNoResult,
-                                       u"punkHTMLTreeExpert punkTagList pageName pDeclaration pScript"),
+                                  u"punkHTMLTreeExpert punkTagList pageName pDeclaration pScript"),
       dispMember<&I::GenerateJavaScript>(u"GenerateJavaScript", 109, DispKind::Method,
-                                              u"punkHTMLTreeExpert punkTagList"),
+                                         u"punkHTMLTreeExpert punkTagList"),
       dispMember<&I::IsEmpty>(u"IsEmpty", 110, DispKind::Method),
       dispMember<&I::AddVariable2>(u"AddVariable2", 111, DispKind::Method,
-                                        u"name value lifeTime sessionName clientAccess dataType"),
+                                   u"name value lifeTime sessionName clientAccess dataType"),
   };
   return table;
 }

@@ -24,9 +24,8 @@
 
 namespace vx {
 
-class CVXServerPageCtrl final
-    : public Implements<CVXServerPageCtrl, DispatchImpl<CVXServerPageCtrl, IVXServerPage>, IObjectSafety,
-                        ISupportErrorInfo> {
+class CVXServerPageCtrl final : public Implements<CVXServerPageCtrl, DispatchImpl<CVXServerPageCtrl, IVXServerPage>,
+                                                  IObjectSafety, ISupportErrorInfo> {
  public:
   // Creatable by clients: its objects hold the module lock while they live.
   static constexpr CLSID clsid = CLSID_VXServerPageCtrl;
@@ -44,10 +43,9 @@ class CVXServerPageCtrl final
   // The adds make a name when given none, and fail with E_FAIL on a name in use.
   HRESULT AddVariable(const BStr& name, const BStr& value, const BStr& lifeTime, const BStr& sessionName,
                       const BStr& clientAccess) noexcept override;
-  HRESULT AddTarnObject(const BStr& name, const BStr& componentName, const BStr& serverName,
-                        const BStr& interfaceName, const BStr& lifeTime, const BStr& sessionName,
-                        const BStr& userBinding, const BStr& userName, const BStr& passwordBinding,
-                        const BStr& password, const BStr& profileName) noexcept override;
+  HRESULT AddTarnObject(const BStr& name, const BStr& componentName, const BStr& serverName, const BStr& interfaceName,
+                        const BStr& lifeTime, const BStr& sessionName, const BStr& userBinding, const BStr& userName,
+                        const BStr& passwordBinding, const BStr& password, const BStr& profileName) noexcept override;
   HRESULT AddParameter(const BStr& name, const BStr& value) noexcept override;
   // Accepts any name, empty and in-use ones included.
   HRESULT AddEvent(const BStr& name, const BStr& value) noexcept override;
@@ -69,8 +67,7 @@ class CVXServerPageCtrl final
   static std::span<const DispMember> dispatchTable(IVXServerPage*) noexcept;
 
   // IObjectSafety.
-  HRESULT GetInterfaceSafetyOptions(const IID& iid, std::uint32_t* supported,
-                                    std::uint32_t* enabled) noexcept override;
+  HRESULT GetInterfaceSafetyOptions(const IID& iid, std::uint32_t* supported, std::uint32_t* enabled) noexcept override;
   HRESULT SetInterfaceSafetyOptions(const IID& iid, std::uint32_t mask, std::uint32_t enabled) noexcept override;
 
   // ISupportErrorInfo: S_OK for IVXServerPage, S_FALSE for every other interface.

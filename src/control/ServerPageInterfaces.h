@@ -21,27 +21,27 @@ struct IVXServerPage : IDispatch {
   static constexpr IID dispIid = GUID::parse("{3B9C45CD-D70B-11D2-85F3-00C04F7947C0}");  // _DVXServerPage
   using Base = IDispatch;
 
-  virtual HRESULT get_variables(IDispatch** collection) noexcept = 0;   // id 1
-  virtual HRESULT get_parameters(IDispatch** collection) noexcept = 0;  // id 2
-  virtual HRESULT get_tarnObjects(IDispatch** collection) noexcept = 0; // id 3
-  virtual HRESULT get_events(IDispatch** collection) noexcept = 0;      // id 4
-  virtual HRESULT IsUniqueName(const BStr& name) noexcept = 0;          // id 100
+  virtual HRESULT get_variables(IDispatch** collection) noexcept = 0;    // id 1
+  virtual HRESULT get_parameters(IDispatch** collection) noexcept = 0;   // id 2
+  virtual HRESULT get_tarnObjects(IDispatch** collection) noexcept = 0;  // id 3
+  virtual HRESULT get_events(IDispatch** collection) noexcept = 0;       // id 4
+  virtual HRESULT IsUniqueName(const BStr& name) noexcept = 0;           // id 100
   virtual HRESULT AddVariable(const BStr& name, const BStr& value, const BStr& lifeTime, const BStr& sessionName,
-                              const BStr& clientAccess) noexcept = 0;   // id 101
+                              const BStr& clientAccess) noexcept = 0;  // id 101
   virtual HRESULT AddTarnObject(const BStr& name, const BStr& componentName, const BStr& serverName,
                                 const BStr& interfaceName, const BStr& lifeTime, const BStr& sessionName,
                                 const BStr& userBinding, const BStr& userName, const BStr& passwordBinding,
                                 const BStr& password, const BStr& profileName) noexcept = 0;  // id 102
-  virtual HRESULT AddParameter(const BStr& name, const BStr& value) noexcept = 0;  // id 103
-  virtual HRESULT AddEvent(const BStr& name, const BStr& value) noexcept = 0;      // id 104
-  virtual HRESULT Write(BStr* text) noexcept = 0;                                  // id 105
-  virtual HRESULT Read(const BStr& text) noexcept = 0;                             // id 106
-  virtual HRESULT GetUniqueName(const BStr& prefix, BStr* name) noexcept = 0;      // id 107
-  virtual HRESULT GenerateJSP(IUnknown* htmlTreeExpert, IUnknown* tagList, const BStr& pageName,
-                              BStr* declaration, BStr* script) noexcept = 0;       // id 108
+  virtual HRESULT AddParameter(const BStr& name, const BStr& value) noexcept = 0;             // id 103
+  virtual HRESULT AddEvent(const BStr& name, const BStr& value) noexcept = 0;                 // id 104
+  virtual HRESULT Write(BStr* text) noexcept = 0;                                             // id 105
+  virtual HRESULT Read(const BStr& text) noexcept = 0;                                        // id 106
+  virtual HRESULT GetUniqueName(const BStr& prefix, BStr* name) noexcept = 0;                 // id 107
+  virtual HRESULT GenerateJSP(IUnknown* htmlTreeExpert, IUnknown* tagList, const BStr& pageName, BStr* declaration,
+                              BStr* script) noexcept = 0;  // id 108
   virtual HRESULT GenerateJavaScript(IUnknown* htmlTreeExpert, IUnknown* tagList,
-                                     BStr* text) noexcept = 0;                     // id 109
-  virtual HRESULT IsEmpty() noexcept = 0;                                          // id 110
+                                     BStr* text) noexcept = 0;  // id 109
+  virtual HRESULT IsEmpty() noexcept = 0;                       // id 110
   virtual HRESULT AddVariable2(const BStr& name, const BStr& value, const BStr& lifeTime, const BStr& sessionName,
                                const BStr& clientAccess, const BStr& dataType) noexcept = 0;  // id 111
 

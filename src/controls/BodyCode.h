@@ -27,8 +27,8 @@ struct BodyCodeTexts {
 
 inline constexpr BodyCodeTexts kJsBodyCode{u"vxPage.GenerateBodyPrologue();", u"vxPage.GenerateBodyEpilogue();",
                                            u"vxPage.EndOfPage();", u"ZEPHYN"};
-inline constexpr BodyCodeTexts kJspBodyCode{u"vxPage.generateBodyPrologue(out);",
-                                            u"vxPage.generateBodyEpilogue(out);", u"vxPage.endOfPage();", u"ASP"};
+inline constexpr BodyCodeTexts kJspBodyCode{u"vxPage.generateBodyPrologue(out);", u"vxPage.generateBodyEpilogue(out);",
+                                            u"vxPage.endOfPage();", u"ASP"};
 
 inline const BodyCodeTexts& bodyCodeTexts(ScriptTarget target) {
   return target == ScriptTarget::Jsp ? kJspBodyCode : kJsBodyCode;

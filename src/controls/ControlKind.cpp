@@ -64,8 +64,7 @@ constexpr auto S = ValueKind::String;
 // kind, may have a JSP control subclass, JSP events, server JavaScript events.
 constexpr std::array<ControlKindInfo, 17> kKinds{{
     {ControlKind::Text, "text", u"VXTextClass", u"VXTextClass", false, S, true, kJspInputEvents, kJsInputEvents},
-    {ControlKind::Hidden, "hidden", u"VXHiddenClass", u"VXTextClass", false, S, true, kJspInputEvents,
-     kJsInputEvents},
+    {ControlKind::Hidden, "hidden", u"VXHiddenClass", u"VXTextClass", false, S, true, kJspInputEvents, kJsInputEvents},
     {ControlKind::Password, "password", u"VXPasswordClass", u"VXPasswordClass", false, S, true, kJspInputEvents,
      kJsInputEvents},
     {ControlKind::InputButton, "input button", u"VXButtonClass", u"VXButtonClass", false, S, true, kJspInputEvents,

@@ -15,23 +15,23 @@ inline constexpr std::u16string_view kStaticTextClassId = u"clsid:A5A5B607-0000-
 inline constexpr std::u16string_view kTabulaClassId = u"clsid:A5A59498-0000-4F8E-AD9F-5CABEF2002A3";
 
 enum class ControlKind {
-  Text,          // INPUT, TYPE "text" or no TYPE
-  Hidden,        // INPUT "hidden"
-  Password,      // INPUT "password"
-  InputButton,   // INPUT "button", "submit" or "reset"
-  CheckBox,      // INPUT "checkbox"
-  RadioGroup,    // INPUT "radio": one control per group of one name
-  Image,         // INPUT "image"
-  File,          // INPUT "file"
-  OtherInput,    // INPUT of any other TYPE
-  Button,        // BUTTON
-  TextArea,      // TEXTAREA
-  Select,        // SELECT
-  Link,          // A
-  StaticText,    // OBJECT of the static text class
-  Tabula,        // OBJECT of the Tabula class
-  UnknownObject, // OBJECT of any other class or without CLASSID
-  Unknown,       // any other tag, a tag without tag name, or a control without name (kept last)
+  Text,           // INPUT, TYPE "text" or no TYPE
+  Hidden,         // INPUT "hidden"
+  Password,       // INPUT "password"
+  InputButton,    // INPUT "button", "submit" or "reset"
+  CheckBox,       // INPUT "checkbox"
+  RadioGroup,     // INPUT "radio": one control per group of one name
+  Image,          // INPUT "image"
+  File,           // INPUT "file"
+  OtherInput,     // INPUT of any other TYPE
+  Button,         // BUTTON
+  TextArea,       // TEXTAREA
+  Select,         // SELECT
+  Link,           // A
+  StaticText,     // OBJECT of the static text class
+  Tabula,         // OBJECT of the Tabula class
+  UnknownObject,  // OBJECT of any other class or without CLASSID
+  Unknown,        // any other tag, a tag without tag name, or a control without name (kept last)
 };
 
 // A server event of a kind: the tag attribute that holds the handler's script,

@@ -25,8 +25,8 @@ inline constexpr std::u16string_view kSessionVariableBinding = u"<Session Variab
 // What a bound control is bound to: the tag has both VXBINDCOMPONENT and
 // VXBINDATTRIBUTE.
 struct ControlBinding {
-  std::u16string component;  // VXBINDCOMPONENT: a component object's name, or one of the page markers
-  std::u16string attribute;  // VXBINDATTRIBUTE: the component's property, or the page member
+  std::u16string component;                // VXBINDCOMPONENT: a component object's name, or one of the page markers
+  std::u16string attribute;                // VXBINDATTRIBUTE: the component's property, or the page member
   std::optional<std::u16string> dataType;  // VXBINDDATATYPE
   bool readOnly = false;                   // VXBINDRO (HasAttribute nonzero)
 

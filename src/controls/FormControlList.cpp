@@ -48,9 +48,9 @@ ControlAttributes attributesOf(IHTMLElement& element, AttributeRead type, Contro
   auto attribute = readAttribute(element, u"VXBINDATTRIBUTE");
   attributes.hasBindingAttribute = component || attribute;
   if (component && attribute) {
-    attributes.binding = ControlBinding{std::move(*component), std::move(*attribute),
-                                        readAttribute(element, u"VXBINDDATATYPE"),
-                                        hasAttribute(element, u"VXBINDRO") != 0};
+    attributes.binding =
+        ControlBinding{std::move(*component), std::move(*attribute), readAttribute(element, u"VXBINDDATATYPE"),
+                       hasAttribute(element, u"VXBINDRO") != 0};
   }
   // Each event attribute of the kind once: those of server JavaScript, then
   // the JSP ones that list lacks.
@@ -74,8 +74,8 @@ CFormControlList::CFormControlList(ScriptTarget target, PageModelView model) {
   context_.model = model;
 }
 
-HRESULT CFormControlList::create(IUnknown* htmlTreeExpert, IUnknown* tagList, ScriptTarget target,
-                                 PageModelView model, std::unique_ptr<CFormControlList>* out) noexcept {
+HRESULT CFormControlList::create(IUnknown* htmlTreeExpert, IUnknown* tagList, ScriptTarget target, PageModelView model,
+                                 std::unique_ptr<CFormControlList>* out) noexcept {
   if (!out) return E_POINTER;
   out->reset();
   try {

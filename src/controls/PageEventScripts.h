@@ -16,8 +16,8 @@ namespace vx {
 // The page events, in emission order; each target keeps its signatures in a
 // table of its own in this order.
 inline constexpr std::array<std::u16string_view, 12> kPageEventNames{
-    u"RequestStart", u"FirstTime",    u"BeforeBinding", u"Validate",      u"ValidationError", u"AfterBinding",
-    u"BeforeAction", u"AfterAction",  u"BeforeGenerate", u"AfterGenerate", u"RequestFinish",  u"ServerError"};
+    u"RequestStart", u"FirstTime",   u"BeforeBinding",  u"Validate",      u"ValidationError", u"AfterBinding",
+    u"BeforeAction", u"AfterAction", u"BeforeGenerate", u"AfterGenerate", u"RequestFinish",   u"ServerError"};
 
 // First extends the BODY's OnLoad with a call of the page object's OnLoad,
 // then calls each(event, script) for every page event whose attribute is

@@ -12,9 +12,7 @@ namespace {
 struct ByTarget {
   std::u16string_view js;
   std::u16string_view jsp;
-  std::u16string_view operator[](ScriptTarget target) const noexcept {
-    return target == ScriptTarget::Jsp ? jsp : js;
-  }
+  std::u16string_view operator[](ScriptTarget target) const noexcept { return target == ScriptTarget::Jsp ? jsp : js; }
 };
 
 // Before the tag: open + name + close. After the tag: after.
@@ -75,8 +73,8 @@ std::u16string quotedArgumentValue(ScriptTarget target, std::u16string_view valu
 // already removed the handlers it used.
 constexpr std::u16string_view kJsServerOnlyAttributes[] = {kServerScriptableAttribute};
 constexpr std::u16string_view kJspServerOnlyAttributes[] = {
-    kServerScriptableAttribute, u"ServerAction", u"VXBINDATTRIBUTE", u"VXBINDCOMPONENT",
-    u"ItemChanged",              u"Validate",     u"ValidationError",
+    kServerScriptableAttribute, u"ServerAction", u"VXBINDATTRIBUTE", u"VXBINDCOMPONENT", u"ItemChanged", u"Validate",
+    u"ValidationError",
 };
 
 std::u16string expression(ScriptTarget target, std::u16string_view name, const ByTarget& suffix) {
@@ -176,7 +174,7 @@ void TagRewriter::select() {
     option->RemoveAttribute(BStr(u"SELECTED"));
     if (const std::optional<std::u16string> optionValue = readAttribute(*option, u"VALUE")) {
       option->SetAttribute(BStr(expression(context_.target, name(), kSelectedOpen,
-                                         quotedArgumentValue(context_.target, *optionValue), kSelectedClose)),
+                                           quotedArgumentValue(context_.target, *optionValue), kSelectedClose)),
                            BStr());
     }
   }

@@ -21,8 +21,7 @@ namespace vx {
 
 class TagRewriter {
  public:
-  TagRewriter(const CFormControl& control, const GenerationContext& context)
-      : control_(control), context_(context) {}
+  TagRewriter(const CFormControl& control, const GenerationContext& context) : control_(control), context_(context) {}
 
   // Wraps the tag in its visibility condition, runs `kindStep()`, then removes
   // the marker and, in JSP, the attributes only the generator reads. A control
@@ -40,18 +39,18 @@ class TagRewriter {
   // attributes (the INPUT steps then do nothing). The JSP page presses the
   // server button from the tag's click handler; server JavaScript sets that
   // handler in its event emission instead.
-  void inputValue();           // INPUT text, hidden, password, file, other TYPEs: DISABLED, VALUE
-  void inputButton();          // INPUT button, submit, reset: DISABLED, VALUE; button and submit get type "button"
-  void jspInputButton();       // as inputButton, button and submit with the click handler first
-  void checkBox();             // DISABLED, VALUE, CHECKED
-  void radioGroup();           // DISABLED and CHECKED of every button of the group
-  void image();                // INPUT image: DISABLED, SRC
-  void jspImage();             // DISABLED, the click handler, SRC
-  void disabledOnly();         // BUTTON: DISABLED
-  void textArea();             // DISABLED, the content
-  void select();               // DISABLED, the options' SELECTED
-  void link();                 // HREF
-  void staticText();           // the OBJECT becomes a SPAN holding the text expression
+  void inputValue();      // INPUT text, hidden, password, file, other TYPEs: DISABLED, VALUE
+  void inputButton();     // INPUT button, submit, reset: DISABLED, VALUE; button and submit get type "button"
+  void jspInputButton();  // as inputButton, button and submit with the click handler first
+  void checkBox();        // DISABLED, VALUE, CHECKED
+  void radioGroup();      // DISABLED and CHECKED of every button of the group
+  void image();           // INPUT image: DISABLED, SRC
+  void jspImage();        // DISABLED, the click handler, SRC
+  void disabledOnly();    // BUTTON: DISABLED
+  void textArea();        // DISABLED, the content
+  void select();          // DISABLED, the options' SELECTED
+  void link();            // HREF
+  void staticText();      // the OBJECT becomes a SPAN holding the text expression
 
  private:
   void inputButton(bool withClickHandler);

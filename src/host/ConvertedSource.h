@@ -33,7 +33,7 @@ class ConvertedSource {
   enum class Status { Ok, OddUtf16Length };
 
   struct Position {
-    std::uint32_t page = 0;  // offset in the page's bytes
+    std::uint32_t page = 0;                     // offset in the page's bytes
     Iso2022JpMode mode = Iso2022JpMode::Ascii;  // ISO-2022-JP: the decoder's mode there
   };
 

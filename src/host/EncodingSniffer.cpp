@@ -16,7 +16,9 @@ constexpr std::size_t kPrescanBytes = 1024;
 constexpr std::size_t kGuessBytes = 1 << 20;
 
 bool isSpace(unsigned char b) noexcept { return b == 0x09 || b == 0x0A || b == 0x0C || b == 0x0D || b == 0x20; }
-unsigned char toLower(unsigned char b) noexcept { return b >= 'A' && b <= 'Z' ? static_cast<unsigned char>(b + 32) : b; }
+unsigned char toLower(unsigned char b) noexcept {
+  return b >= 'A' && b <= 'Z' ? static_cast<unsigned char>(b + 32) : b;
+}
 bool isAsciiLetter(unsigned char b) noexcept { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); }
 
 // The prescan over the first 1024 bytes. Reaching their end anywhere ends it
@@ -202,7 +204,6 @@ std::optional<TextEncoding> encodingFromMetaContent(std::string_view content) {
     return encodingForLabel(content.substr(position, end - position));
   }
 }
-
 
 TextEncoding encodingToReadDeclared(TextEncoding declared) noexcept {
   if (declared == TextEncoding::Utf16Le || declared == TextEncoding::Utf16Be) return TextEncoding::Utf8;

@@ -64,18 +64,18 @@ inline constexpr std::uint8_t kHiddenKind = 6;
 inline constexpr std::uint8_t kStrayEndTagKind = 7;
 
 enum NodeFlag : std::uint8_t {
-  kNodeHidden = 1 << 0,          // neither it nor its content is written (reported as kind 6)
-  kNodeCreated = 1 << 1,         // made by an edit: its tags are generated, not copied
-  kNodeEndTagOmitted = 1 << 2,   // parsed without an end tag (implied, missing or "/>"): none is written
-  kNodeVoid = 1 << 3,            // an element whose tag takes no end tag (BR, INPUT ...)
-  kNodeEdited = 1 << 4,          // has an entry in HtmlNodeStore::nodeEdits
+  kNodeHidden = 1 << 0,         // neither it nor its content is written (reported as kind 6)
+  kNodeCreated = 1 << 1,        // made by an edit: its tags are generated, not copied
+  kNodeEndTagOmitted = 1 << 2,  // parsed without an end tag (implied, missing or "/>"): none is written
+  kNodeVoid = 1 << 3,           // an element whose tag takes no end tag (BR, INPUT ...)
+  kNodeEdited = 1 << 4,         // has an entry in HtmlNodeStore::nodeEdits
 };
 
 // Where a node lies in the parsed tree and in the source.
 struct NodePlace {
-  std::uint32_t begin = 0;          // parsed nodes: offset of the token (start tag, text, comment ...)
-  std::uint32_t parent = kNoNode;   // as parsed; kNoNode for created nodes
-  std::uint32_t subtreeEnd = 0;     // one past the last node of the subtree as parsed
+  std::uint32_t begin = 0;         // parsed nodes: offset of the token (start tag, text, comment ...)
+  std::uint32_t parent = kNoNode;  // as parsed; kNoNode for created nodes
+  std::uint32_t subtreeEnd = 0;    // one past the last node of the subtree as parsed
 };
 
 struct NodeInfo {
@@ -98,7 +98,7 @@ enum AttributeFlag : std::uint8_t {
 
 struct AttributeRecord {
   TextSpan name;
-  TextSpan value;            // the bytes between the quotes, or the unquoted value
+  TextSpan value;              // the bytes between the quotes, or the unquoted value
   std::uint32_t rawBegin = 0;  // parsed: start of the white space (or "/") before the name
   std::uint32_t rawEnd = 0;    // parsed: end of the attribute, after a closing quote
   std::uint8_t flags = 0;
@@ -116,7 +116,7 @@ struct NodeLinks {
 // The start tag of an element an edit renamed or gave attributes (or created).
 struct EditedStartTag {
   std::vector<AttributeRecord> attributes;  // parsed ones first, as they stood
-  std::uint32_t tagTail = 0;  // parsed: start of the bytes after the last attribute (" />", ">")
+  std::uint32_t tagTail = 0;                // parsed: start of the bytes after the last attribute (" />", ">")
 };
 
 // What edits changed about one node.

@@ -16,25 +16,18 @@ bool belongsTo(HtmlOpenElements::Boundary boundary, HtmlTag tag) noexcept {
   const std::uint16_t properties = htmlTagProperties(tag);
   const bool scope = (properties & kScopeBarrier) != 0;
   switch (boundary) {
-    case HtmlOpenElements::kScope:
-      return scope;
-    case HtmlOpenElements::kButtonScope:
-      return scope || tag == HtmlTag::Button;
-    case HtmlOpenElements::kListItemScope:
-      return scope || tag == HtmlTag::Ol || tag == HtmlTag::Ul;
+    case HtmlOpenElements::kScope: return scope;
+    case HtmlOpenElements::kButtonScope: return scope || tag == HtmlTag::Button;
+    case HtmlOpenElements::kListItemScope: return scope || tag == HtmlTag::Ol || tag == HtmlTag::Ul;
     case HtmlOpenElements::kListItemSearch:
       return (properties & kSpecialTag) && !isOneOf(tag, {HtmlTag::Address, HtmlTag::Div, HtmlTag::P});
-    case HtmlOpenElements::kTableScope:
-      return (properties & kTableScopeBarrier) != 0;
+    case HtmlOpenElements::kTableScope: return (properties & kTableScopeBarrier) != 0;
     case HtmlOpenElements::kRowSearch:
-      return isOneOf(tag, {HtmlTag::Table, HtmlTag::Tbody, HtmlTag::Thead, HtmlTag::Tfoot, HtmlTag::Html,
-                           HtmlTag::Template});
-    case HtmlOpenElements::kCellSearch:
-      return tag == HtmlTag::Tr || belongsTo(HtmlOpenElements::kRowSearch, tag);
-    case HtmlOpenElements::kStructural:
-      return (properties & kSpecialTag) != 0;
-    case HtmlOpenElements::kNoBoundary:
-      return false;
+      return isOneOf(
+          tag, {HtmlTag::Table, HtmlTag::Tbody, HtmlTag::Thead, HtmlTag::Tfoot, HtmlTag::Html, HtmlTag::Template});
+    case HtmlOpenElements::kCellSearch: return tag == HtmlTag::Tr || belongsTo(HtmlOpenElements::kRowSearch, tag);
+    case HtmlOpenElements::kStructural: return (properties & kSpecialTag) != 0;
+    case HtmlOpenElements::kNoBoundary: return false;
   }
   return false;
 }

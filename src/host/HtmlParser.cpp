@@ -211,16 +211,10 @@ class TreeBuilder {
     if (open_.currentTag() == HtmlTag::Head && !(properties & kHeadContent)) closeCurrentIf(HtmlTag::Head);
 
     switch (tag) {
-      case HtmlTag::Li:
-        open_.closeFrom(open_.find({HtmlTag::Li}, E::kListItemSearch));
-        break;
+      case HtmlTag::Li: open_.closeFrom(open_.find({HtmlTag::Li}, E::kListItemSearch)); break;
       case HtmlTag::Dd:
-      case HtmlTag::Dt:
-        open_.closeFrom(open_.find({HtmlTag::Dd, HtmlTag::Dt}, E::kListItemSearch));
-        break;
-      case HtmlTag::Option:
-        closeCurrentIf(HtmlTag::Option);
-        break;
+      case HtmlTag::Dt: open_.closeFrom(open_.find({HtmlTag::Dd, HtmlTag::Dt}, E::kListItemSearch)); break;
+      case HtmlTag::Option: closeCurrentIf(HtmlTag::Option); break;
       case HtmlTag::Optgroup:
         closeCurrentIf(HtmlTag::Option);
         closeCurrentIf(HtmlTag::Optgroup);
@@ -234,9 +228,7 @@ class TreeBuilder {
         break;
       }
       case HtmlTag::Td:
-      case HtmlTag::Th:
-        open_.closeFrom(open_.find({HtmlTag::Td, HtmlTag::Th}, E::kCellSearch));
-        break;
+      case HtmlTag::Th: open_.closeFrom(open_.find({HtmlTag::Td, HtmlTag::Th}, E::kCellSearch)); break;
       case HtmlTag::Tbody:
       case HtmlTag::Thead:
       case HtmlTag::Tfoot:
@@ -249,11 +241,8 @@ class TreeBuilder {
         }
         break;
       }
-      case HtmlTag::Body:
-        open_.closeFrom(open_.find({HtmlTag::Head}, E::kNoBoundary));
-        break;
-      default:
-        break;
+      case HtmlTag::Body: open_.closeFrom(open_.find({HtmlTag::Head}, E::kNoBoundary)); break;
+      default: break;
     }
     if (properties & kClosesParagraph) open_.closeFrom(open_.find({HtmlTag::P}, E::kButtonScope));
     if ((properties & kHeading) && hasTagProperty(open_.currentTag(), kHeading)) open_.closeFrom(open_.size() - 1);
@@ -281,17 +270,12 @@ class TreeBuilder {
       case HtmlTag::Th:
       case HtmlTag::Caption:
       case HtmlTag::Colgroup:
-      case HtmlTag::Select:
-        return open_.find({tag}, E::kTableScope);
+      case HtmlTag::Select: return open_.find({tag}, E::kTableScope);
       case HtmlTag::Body:
-      case HtmlTag::Html:
-        return open_.find({tag}, E::kNoBoundary);
-      case HtmlTag::Li:
-        return open_.find({tag}, E::kListItemScope);
-      case HtmlTag::P:
-        return open_.find({tag}, E::kButtonScope);
-      default:
-        return open_.find({tag}, E::kScope);
+      case HtmlTag::Html: return open_.find({tag}, E::kNoBoundary);
+      case HtmlTag::Li: return open_.find({tag}, E::kListItemScope);
+      case HtmlTag::P: return open_.find({tag}, E::kButtonScope);
+      default: return open_.find({tag}, E::kScope);
     }
   }
 

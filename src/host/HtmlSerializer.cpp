@@ -61,8 +61,8 @@ class ConvertedOutput {
       // The mode the last escape sequence left.
       const std::size_t lastEscape = encoded.rfind('\x1B');
       if (lastEscape != std::string::npos) {
-        for (const Iso2022JpMode mode : {Iso2022JpMode::Ascii, Iso2022JpMode::Roman, Iso2022JpMode::Katakana,
-                                         Iso2022JpMode::DoubleByte}) {
+        for (const Iso2022JpMode mode :
+             {Iso2022JpMode::Ascii, Iso2022JpMode::Roman, Iso2022JpMode::Katakana, Iso2022JpMode::DoubleByte}) {
           if (std::string_view(encoded).substr(lastEscape).starts_with(iso2022JpEscape(mode))) mode_ = mode;
         }
       }

@@ -114,7 +114,8 @@ constexpr bool tableIsSorted() {
   }
   return true;
 }
-static_assert(tableIsSorted(), "the tag table must stay sorted: the lookup takes the entries of a first letter as one run");
+static_assert(tableIsSorted(),
+              "the tag table must stay sorted: the lookup takes the entries of a first letter as one run");
 
 // One properties slot per HtmlTag value, built from the table.
 constexpr std::array<std::uint16_t, static_cast<std::size_t>(HtmlTag::Xmp) + 1> makePropertiesByTag() {
@@ -124,9 +125,7 @@ constexpr std::array<std::uint16_t, static_cast<std::size_t>(HtmlTag::Xmp) + 1> 
 }
 constexpr auto kPropertiesByTag = makePropertiesByTag();
 
-constexpr char toLowerAscii(char c) noexcept {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+constexpr char toLowerAscii(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The run of the sorted table whose names start with each letter a-z.
 struct LetterRange {

@@ -26,14 +26,14 @@ enum class HtmlTag : std::uint8_t {
 
 // Properties of a tag that the tree builder and the writer consult.
 enum HtmlTagProperty : std::uint16_t {
-  kVoidTag = 1 << 0,          // never has content or an end tag (BR, INPUT ...)
-  kRawTextTag = 1 << 1,       // content is text up to the matching end tag (SCRIPT, TEXTAREA ...)
-  kSpecialTag = 1 << 2,       // a structural tag: stray end tags of inline tags stop at it
-  kClosesParagraph = 1 << 3,  // its start tag ends an open P
-  kScopeBarrier = 1 << 4,     // end tags of block tags do not close elements outside it
+  kVoidTag = 1 << 0,            // never has content or an end tag (BR, INPUT ...)
+  kRawTextTag = 1 << 1,         // content is text up to the matching end tag (SCRIPT, TEXTAREA ...)
+  kSpecialTag = 1 << 2,         // a structural tag: stray end tags of inline tags stop at it
+  kClosesParagraph = 1 << 3,    // its start tag ends an open P
+  kScopeBarrier = 1 << 4,       // end tags of block tags do not close elements outside it
   kTableScopeBarrier = 1 << 5,  // table-part tags do not close elements outside it
-  kHeadContent = 1 << 6,      // may stand in HEAD; any other start tag ends an open HEAD
-  kHeading = 1 << 7,          // H1 to H6
+  kHeadContent = 1 << 6,        // may stand in HEAD; any other start tag ends an open HEAD
+  kHeading = 1 << 7,            // H1 to H6
 };
 
 // The tag for a name, compared without regard to ASCII case; Unknown for any

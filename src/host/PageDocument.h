@@ -17,8 +17,8 @@ namespace vx {
 
 struct PageDocument {
   HtmlDocument tree;
-  std::u16string pageFileName;    // as the host was given it
-  std::int32_t sessionFlag = 1;   // the host's setting: nonzero makes the page use the session
+  std::u16string pageFileName;   // as the host was given it
+  std::int32_t sessionFlag = 1;  // the host's setting: nonzero makes the page use the session
 
   // The services' UTF-16 texts and the tree's bytes (in the tree's text
   // encoding) cross here. Bytes that are not valid read as U+FFFD; a

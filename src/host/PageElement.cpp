@@ -8,15 +8,16 @@
 namespace vx {
 namespace {
 
-bool isTextLikeKind(std::int32_t kind) noexcept { return kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 7; }
+bool isTextLikeKind(std::int32_t kind) noexcept {
+  return kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 7;
+}
 
 // Detached elements compare attribute names as the tree does: ASCII letters
 // without regard to case.
 bool sameName(std::u16string_view a, std::u16string_view b) noexcept {
   auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) {
-           return lower(x) == lower(y);
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
 }
 
 std::optional<std::u16string> optionalText(const BStr& value) {
@@ -73,7 +74,8 @@ HRESULT CPageElement::GetTagName(BStr* tagName) noexcept {
     *tagName = BStr();
     if (document_) {
       // A hidden element keeps its tag; only text-like nodes have none.
-      if (node_.kind() == NodeKind::Element || !node_.tagName().empty()) *tagName = BStr(document_->decode(node_.tagName()));
+      if (node_.kind() == NodeKind::Element || !node_.tagName().empty())
+        *tagName = BStr(document_->decode(node_.tagName()));
     } else if (detached_.kind == 3) {
       *tagName = BStr(detached_.tagName);
     }
@@ -129,7 +131,8 @@ HRESULT CPageElement::RemoveAttribute(const BStr& name) noexcept {
     if (document_) {
       node_.removeAttribute(document_->encode(name.view()));
     } else {
-      std::erase_if(detached_.attributes, [&](const auto& attribute) { return sameName(attribute.first, name.view()); });
+      std::erase_if(detached_.attributes,
+                    [&](const auto& attribute) { return sameName(attribute.first, name.view()); });
     }
     return S_OK;
   });
@@ -152,9 +155,8 @@ HRESULT CPageElement::HasAttribute(const BStr& name, std::int32_t* present) noex
   if (!present) return E_POINTER;
   return guarded(IHTMLElement::iid, [&] {
     // Only presence counts, so the value is not decoded.
-    *present = (document_ ? node_.hasAttribute(document_->encode(name.view())) : attribute(name.view()).has_value())
-                   ? 1
-                   : 0;
+    *present =
+        (document_ ? node_.hasAttribute(document_->encode(name.view())) : attribute(name.view()).has_value()) ? 1 : 0;
     return S_OK;
   });
 }

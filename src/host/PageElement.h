@@ -22,9 +22,9 @@
 #include <utility>
 #include <vector>
 
-#include "hostapi/HostInterfaces.h"
 #include "host/HtmlDocument.h"
 #include "host/PageDocument.h"
+#include "hostapi/HostInterfaces.h"
 
 namespace vx {
 

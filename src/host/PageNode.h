@@ -13,10 +13,10 @@
 
 #include <memory>
 
-#include "hostapi/HostInterfaces.h"
 #include "host/HtmlDocument.h"
 #include "host/PageDocument.h"
 #include "host/PageElement.h"
+#include "hostapi/HostInterfaces.h"
 
 namespace vx {
 

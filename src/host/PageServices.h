@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "hostapi/HostInterfaces.h"
 #include "host/HtmlDocument.h"
 #include "host/PageDocument.h"
+#include "hostapi/HostInterfaces.h"
 
 namespace vx {
 

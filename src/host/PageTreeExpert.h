@@ -21,8 +21,8 @@
 
 #include <memory>
 
-#include "hostapi/HostInterfaces.h"
 #include "host/PageDocument.h"
+#include "hostapi/HostInterfaces.h"
 
 namespace vx {
 

@@ -30,7 +30,9 @@ char32_t codePointAt(std::u16string_view text, std::size_t i, std::size_t& units
 
 // The five bytes that windows-1252 leaves undefined read as the C1 controls
 // of the same number in browsers; iconv's table refuses them.
-bool isWindows1252Gap(unsigned char b) noexcept { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
+bool isWindows1252Gap(unsigned char b) noexcept {
+  return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
 
 void appendUtf16Bytes(std::u16string_view text, bool bigEndian, std::string& out) {
   out.reserve(out.size() + text.size() * 2);
@@ -235,7 +237,8 @@ std::string TextCodec::encode(std::u16string_view text, Unmappable fallback) {
     const std::size_t at = (units.size() - inLeft) / 2;
     std::size_t taken = 1;
     char32_t c = codePointAt(text, at, taken);
-    if (isSurrogate(c) && fallback == Unmappable::CharacterReference) c = kReplacement;  // no reference names half a pair
+    if (isSurrogate(c) && fallback == Unmappable::CharacterReference)
+      c = kReplacement;  // no reference names half a pair
     if (encoding_ == TextEncoding::Windows1252 && c < 0x100 && isWindows1252Gap(static_cast<unsigned char>(c))) {
       out += static_cast<char>(c);
     } else if (c < 0x80) {

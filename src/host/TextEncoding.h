@@ -72,11 +72,11 @@ enum class EncodingForm : std::uint8_t {
 };
 
 struct TextEncodingInfo {
-  std::string_view name;   // the standard's name: "UTF-8", "windows-1252", "Shift_JIS" ...
-  const char* iconvRead;   // glibc iconv name used to read it; null: converted by this program
-  const char* iconvWrite;  // glibc iconv name used to write it; null: converted by this program
+  std::string_view name;      // the standard's name: "UTF-8", "windows-1252", "Shift_JIS" ...
+  const char* iconvRead;      // glibc iconv name used to read it; null: converted by this program
+  const char* iconvWrite;     // glibc iconv name used to write it; null: converted by this program
   std::string_view javaName;  // Java charset for pageEncoding and contentType; empty: none
-  unsigned codePage;       // system code page with double-byte lead bytes; 0: none
+  unsigned codePage;          // system code page with double-byte lead bytes; 0: none
   EncodingForm form;
 };
 

@@ -111,9 +111,7 @@ std::optional<std::size_t> sourceOffsetOf(IHTMLNode* node) noexcept {
 ComPtr<IHTMLNode> parentOf(IHTMLNode& node) noexcept { return step(node, &IHTMLNode::GetParent); }
 ComPtr<IHTMLNode> firstChildOf(IHTMLNode& node) noexcept { return step(node, &IHTMLNode::GetFirstChild); }
 ComPtr<IHTMLNode> nextSiblingOf(IHTMLNode& node) noexcept { return step(node, &IHTMLNode::GetNextSibling); }
-ComPtr<IHTMLNode> previousSiblingOf(IHTMLNode& node) noexcept {
-  return step(node, &IHTMLNode::GetPreviousSibling);
-}
+ComPtr<IHTMLNode> previousSiblingOf(IHTMLNode& node) noexcept { return step(node, &IHTMLNode::GetPreviousSibling); }
 
 ComPtr<IHTMLElement> createHostElement() { return createRunning<IHTMLElement>(CLSID_HTMLElement); }
 ComPtr<IHTMLNode> createHostNode() { return createRunning<IHTMLNode>(CLSID_HTMLNode); }

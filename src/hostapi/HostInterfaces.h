@@ -20,8 +20,8 @@ inline constexpr CLSID CLSID_HTMLElement = GUID::parse("{A5A504F5-0000-4836-94C4
 inline constexpr CLSID CLSID_HTMLNode = GUID::parse("{A5A55606-0000-4553-852C-41C54C4AEAC9}");
 
 // Element kinds the generators set and test.
-inline constexpr std::int32_t kElementKindTag = 3;          // a tag (parsed or created)
-inline constexpr std::int32_t kElementKindText = 5;         // a text node
+inline constexpr std::int32_t kElementKindTag = 3;            // a tag (parsed or created)
+inline constexpr std::int32_t kElementKindText = 5;           // a text node
 inline constexpr std::int32_t kElementKindHiddenContent = 6;  // content that is not written
 
 struct IHTMLTreeExpert : IUnknown {

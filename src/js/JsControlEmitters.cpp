@@ -137,8 +137,7 @@ class JsNamedControlEmitter : public JsControlEmitter {
     out.append(u";\r\n");
     if (const auto& binding = site.control.attributes.binding) {
       // The values go in as they stand, the page markers such as "<Page Variable>" included.
-      out.format(u"\tthis.controls.%s.SetBinding(\"%s\",\"%s\");\r\n", name, binding->component,
-                 binding->attribute);
+      out.format(u"\tthis.controls.%s.SetBinding(\"%s\",\"%s\");\r\n", name, binding->component, binding->attribute);
     }
   }
 

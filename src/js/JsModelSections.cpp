@@ -121,9 +121,8 @@ void JsVariableSections::jsInitialize(TextBuilder& out) {
 
 void JsVariableSections::jsSave(TextBuilder& out) {
   out.append(u"\t// page variables\r\n");
-  variables_.forEach([&](const CPageVar& v, int) {
-    out.format(u"\tthis.variables.%s.Save(this,%s);\r\n", v.name(), v.name());
-  });
+  variables_.forEach(
+      [&](const CPageVar& v, int) { out.format(u"\tthis.variables.%s.Save(this,%s);\r\n", v.name(), v.name()); });
 }
 
 void JsComponentObjectSections::jsDeclarations(TextBuilder& out) {

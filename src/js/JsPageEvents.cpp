@@ -11,9 +11,9 @@ namespace {
 
 // The handlers' signatures, in the order of kPageEventNames.
 constexpr std::array<std::u16string_view, kPageEventNames.size()> kSignatures{
-    u"RequestStart()",   u"FirstTime()",    u"BeforeBinding()", u"Validate()",
-    u"ValidationError()", u"AfterBinding()", u"BeforeAction()",  u"AfterAction()",
-    u"BeforeGenerate()", u"AfterGenerate()", u"RequestFinish()", u"ServerError(location, cause, message)"};
+    u"RequestStart()",    u"FirstTime()",     u"BeforeBinding()", u"Validate()",
+    u"ValidationError()", u"AfterBinding()",  u"BeforeAction()",  u"AfterAction()",
+    u"BeforeGenerate()",  u"AfterGenerate()", u"RequestFinish()", u"ServerError(location, cause, message)"};
 
 }  // namespace
 

@@ -20,8 +20,13 @@ class JavaScriptPageGenerator {
  public:
   JavaScriptPageGenerator(const PageSource& source, const PageAccess& page, CFormControlList& controls,
                           TextBuilder& out)
-      : source_(source), page_(page), controls_(controls), parameters_(source.parameters),
-        variables_(source.variables), componentObjects_(source.componentObjects), controlSections_(controls),
+      : source_(source),
+        page_(page),
+        controls_(controls),
+        parameters_(source.parameters),
+        variables_(source.variables),
+        componentObjects_(source.componentObjects),
+        controlSections_(controls),
         out_(out) {}
 
   // The text, then the body step; the status that ends the call. The
@@ -43,8 +48,8 @@ class JavaScriptPageGenerator {
   // Every contributor's text for `section`, in order: parameters, variables,
   // component objects, controls.
   void ask(void (JavaScriptSections::*section)(TextBuilder&)) {
-    for (JavaScriptSections* contributor : std::array<JavaScriptSections*, 4>{
-             &parameters_, &variables_, &componentObjects_, &controlSections_}) {
+    for (JavaScriptSections* contributor :
+         std::array<JavaScriptSections*, 4>{&parameters_, &variables_, &componentObjects_, &controlSections_}) {
       (contributor->*section)(out_);
     }
   }
@@ -66,11 +71,8 @@ class JavaScriptPageGenerator {
     }
     if (readErrorsInAlert(*page_.body)) out_.append(u"\tthis.showErrorsInAlert = true;\r\n");
     switch (readErrorsOnPage(*page_.body)) {
-      case ErrorsOnPage::NotSet:
-        break;
-      case ErrorsOnPage::Shown:
-        out_.append(u"\tthis.showErrorsOnPage = true;\r\n");
-        break;
+      case ErrorsOnPage::NotSet: break;
+      case ErrorsOnPage::Shown: out_.append(u"\tthis.showErrorsOnPage = true;\r\n"); break;
       case ErrorsOnPage::AtTop:
         out_.append(
             u"\tthis.showErrorsOnPage = true;\r\n"
@@ -81,9 +83,7 @@ class JavaScriptPageGenerator {
             u"\tthis.showErrorsOnPage = true;\r\n"
             u"\tthis.showErrorsAtTop = false;\r\n");
         break;
-      case ErrorsOnPage::Hidden:
-        out_.append(u"\tthis.showErrorsOnPage = false;\r\n");
-        break;
+      case ErrorsOnPage::Hidden: out_.append(u"\tthis.showErrorsOnPage = false;\r\n"); break;
     }
     ask(&JavaScriptSections::jsCreateObjectModel);
     out_.append(u"}\r\n");

@@ -212,8 +212,7 @@ void appendComponentBinding(TextBuilder& out, const ControlBinding& binding, Val
 void appendPageBinding(TextBuilder& out, const ControlBinding& binding, ValueKind valueKind,
                        const PageModelView& model) {
   const std::u16string_view member = binding.attribute;
-  const BindingConversion<PageConversion>& conversion =
-      pageBindingConversion(valueKind, model.variableType(member));
+  const BindingConversion<PageConversion>& conversion = pageBindingConversion(valueKind, model.variableType(member));
   out.format(kPageMethodOpen, u"getBindValue"sv);
   out.format(conversion.get, member);
   out.append(kPageMethodClose);
@@ -289,7 +288,8 @@ class JspFormControlEmitter : public JspControlEmitter {
     if (hasControlClass(site.control.attributes)) {
       out.format(kEntryOfClass, site.index, nameOf(site), nameOf(site), std::u16string_view(initial.text()));
     } else {
-      out.format(kEntryOfRuntimeClass, site.index, runtimeClassOf(site), nameOf(site), std::u16string_view(initial.text()));
+      out.format(kEntryOfRuntimeClass, site.index, runtimeClassOf(site), nameOf(site),
+                 std::u16string_view(initial.text()));
     }
   }
 
@@ -317,8 +317,7 @@ class JspFormControlEmitter : public JspControlEmitter {
   // INPUT of the kinds that hold a value (text, password, hidden, file, other
   // TYPEs, check box, radio), TEXTAREA and SELECT.
   static bool valueControlHasClass(const ControlAttributes& a) {
-    return a.scriptable &&
-           (hasAnyEvent(a, {u"ItemChanged", u"Validate", u"ValidationError"}) || a.hasBindingAttribute);
+    return a.scriptable && (hasAnyEvent(a, {u"ItemChanged", u"Validate", u"ValidationError"}) || a.hasBindingAttribute);
   }
   // INPUT buttons and images, and the static text object.
   static bool actionControlHasClass(const ControlAttributes& a) {

@@ -117,7 +117,8 @@ void JspParameterSections::jspCreateObjectModel(TextBuilder& out) {
   out.append(u"\t\t// parameters\r\n");
   if (parameters_.size() > 0) out.format(u"\t\t_parameters = new IPageGeneration[%d];\r\n", parameters_.size());
   parameters_.forEach([&](const CPageParam& p, int index) {
-    out.format(u"\t\t_parameters[%d] = new VXPageParameterClass(this, \"%s\", \"%s\");\r\n", index, p.name(), p.value());
+    out.format(u"\t\t_parameters[%d] = new VXPageParameterClass(this, \"%s\", \"%s\");\r\n", index, p.name(),
+               p.value());
   });
 }
 
@@ -167,8 +168,7 @@ void JspVariableSections::jspSave(TextBuilder& out) {
 void JspVariableSections::jspUpdateVariables(TextBuilder& out) {
   out.append(u"\t\t// variables\r\n");
   variables_.forEach([&](const CPageVar& v, int index) {
-    out.format(u"\t\t((%s)_variables[%d]).setVarValue(%s); // %s\r\n", jspRuntimeClassOf(v), index, v.name(),
-               v.name());
+    out.format(u"\t\t((%s)_variables[%d]).setVarValue(%s); // %s\r\n", jspRuntimeClassOf(v), index, v.name(), v.name());
   });
 }
 
@@ -192,7 +192,8 @@ void JspComponentObjectSections::jspCreateObjectModel(TextBuilder& out) {
 
 void JspComponentObjectSections::jspInitialize(TextBuilder& out) {
   out.append(u"\t\t// tarn objects\r\n");
-  objects_.forEach([&](const CPageTarnObj&, int index) { out.format(u"\t\t_tarnObjects[%d].initialize();\r\n", index); });
+  objects_.forEach(
+      [&](const CPageTarnObj&, int index) { out.format(u"\t\t_tarnObjects[%d].initialize();\r\n", index); });
 }
 
 void JspComponentObjectSections::jspSave(TextBuilder& out) {

@@ -11,10 +11,12 @@ namespace {
 
 // The handlers' signatures, in the order of kPageEventNames.
 constexpr std::array<std::u16string_view, kPageEventNames.size()> kSignatures{
-    u"boolean RequestStart()",   u"boolean FirstTime()",  u"void BeforeBinding()",  u"boolean Validate()",
-    u"void ValidationError()",   u"void AfterBinding()",  u"boolean BeforeAction()", u"void AfterAction()",
-    u"boolean BeforeGenerate()", u"void AfterGenerate()", u"void RequestFinish()",
-    u"boolean ServerError(String location, String cause, String message)"};
+    u"boolean RequestStart()",   u"boolean FirstTime()",
+    u"void BeforeBinding()",     u"boolean Validate()",
+    u"void ValidationError()",   u"void AfterBinding()",
+    u"boolean BeforeAction()",   u"void AfterAction()",
+    u"boolean BeforeGenerate()", u"void AfterGenerate()",
+    u"void RequestFinish()",     u"boolean ServerError(String location, String cause, String message)"};
 
 // Two tabs before the first character and before every character that
 // follows a line feed; nothing after a final line feed.

@@ -23,9 +23,15 @@ class JspPageGenerator {
  public:
   JspPageGenerator(const PageSource& source, const PageAccess& page, CFormControlList& controls,
                    TextBuilder& declaration, TextBuilder& script)
-      : source_(source), page_(page), controls_(controls), parameters_(source.parameters),
-        variables_(source.variables), componentObjects_(source.componentObjects), controlSections_(controls),
-        declaration_(declaration), script_(script) {}
+      : source_(source),
+        page_(page),
+        controls_(controls),
+        parameters_(source.parameters),
+        variables_(source.variables),
+        componentObjects_(source.componentObjects),
+        controlSections_(controls),
+        declaration_(declaration),
+        script_(script) {}
 
   // Both texts, then the body step; the status that ends the call. The
   // sections are asked for in the order they stand in the declaration text.
@@ -46,8 +52,8 @@ class JspPageGenerator {
   // Every contributor's text for `section`, in order: parameters, variables,
   // component objects, controls.
   void ask(void (JspSections::*section)(TextBuilder&)) {
-    for (JspSections* contributor : std::array<JspSections*, 4>{&parameters_, &variables_, &componentObjects_,
-                                                                 &controlSections_}) {
+    for (JspSections* contributor :
+         std::array<JspSections*, 4>{&parameters_, &variables_, &componentObjects_, &controlSections_}) {
       (contributor->*section)(declaration_);
     }
   }
@@ -89,12 +95,8 @@ class JspPageGenerator {
                                                        : u"\t\tshowErrorsInAlert = false;\r\n");
     switch (readErrorsOnPage(*page_.body)) {
       case ErrorsOnPage::NotSet:
-      case ErrorsOnPage::Hidden:
-        declaration_.append(u"\t\tshowErrorsOnPage = false;\r\n");
-        break;
-      case ErrorsOnPage::Shown:
-        declaration_.append(u"\t\tshowErrorsOnPage = true;\r\n");
-        break;
+      case ErrorsOnPage::Hidden: declaration_.append(u"\t\tshowErrorsOnPage = false;\r\n"); break;
+      case ErrorsOnPage::Shown: declaration_.append(u"\t\tshowErrorsOnPage = true;\r\n"); break;
       case ErrorsOnPage::AtTop:
         declaration_.append(
             u"\t\tshowErrorsOnPage = true;\r\n"
@@ -205,8 +207,8 @@ class JspPageGenerator {
 
 }  // namespace
 
-HRESULT writeJspPage(const PageSource& source, const PageAccess& page, CFormControlList& controls,
-                     const BStr& pageName, TextBuilder& declaration, TextBuilder& script) {
+HRESULT writeJspPage(const PageSource& source, const PageAccess& page, CFormControlList& controls, const BStr& pageName,
+                     TextBuilder& declaration, TextBuilder& script) {
   return JspPageGenerator(source, page, controls, declaration, script).run(pageName);
 }
 

@@ -14,7 +14,7 @@ namespace vx {
 // status. A null `pageName` takes the name from the page information object.
 // Raises AutomationError for a status that ends the call, OutputExhausted
 // when a text can grow no further, and std::bad_alloc.
-HRESULT writeJspPage(const PageSource& source, const PageAccess& page, CFormControlList& controls,
-                     const BStr& pageName, TextBuilder& declaration, TextBuilder& script);
+HRESULT writeJspPage(const PageSource& source, const PageAccess& page, CFormControlList& controls, const BStr& pageName,
+                     TextBuilder& declaration, TextBuilder& script);
 
 }  // namespace vx

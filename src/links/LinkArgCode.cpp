@@ -25,7 +25,7 @@ struct BindingPiece {
 
 template <std::size_t N>
 const FormatString<std::u16string_view>* pieceFor(const std::array<BindingPiece, N>& rows,
-                                                   std::u16string_view binding) noexcept {
+                                                  std::u16string_view binding) noexcept {
   for (const BindingPiece& row : rows) {
     if (row.binding == binding) return &row.piece;
   }
@@ -121,7 +121,8 @@ void CLinkArg::writeJspRedirectArgument(TextBuilder& out) const {
 void CLinkArg::writeJsLinkArgument(TextBuilder& out) const {
   if (valueBinding_ == binding::kNone) return;
   out.format(u"\tlinkObj.addArg(\"%s\"", name_);
-  if (const auto* kind = pieceFor(kJavaScriptLinkKinds, valueBinding_)) out.format(*kind, std::u16string_view(valueArg_));
+  if (const auto* kind = pieceFor(kJavaScriptLinkKinds, valueBinding_))
+    out.format(*kind, std::u16string_view(valueArg_));
   out.append(u");\r\n");
 }
 
@@ -189,8 +190,8 @@ HRESULT linkArgumentCode(std::u16string_view linkArgsText, ScriptTarget target, 
     if (!collection) return E_POINTER;
     if (HRESULT hr = collection->Read(BStr(linkArgsText)); failed(hr)) return hr;
     BStr generated;
-    const HRESULT hr = target == ScriptTarget::Jsp ? collection->GenerateJSP(&generated)
-                                                   : collection->GenerateJavaScript(&generated);
+    const HRESULT hr =
+        target == ScriptTarget::Jsp ? collection->GenerateJSP(&generated) : collection->GenerateJavaScript(&generated);
     if (failed(hr)) return hr;
     code = generated.release();
     return S_OK;

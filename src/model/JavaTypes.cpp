@@ -82,9 +82,10 @@ constexpr std::array kComponentConversions = {
                  u"\t\t\tvxPage.%{component}.%{accessor}(Long.valueOf(value).longValue());\r\n"},
     ComponentRow{kText, kShort, u"\t\t\tvalue = String.valueOf(vxPage.%{component}.%{accessor}());\r\n",
                  u"\t\t\tvxPage.%{component}.%{accessor}(Short.valueOf(value).shortValue());\r\n"},
-    ComponentRow{kText, kDecimal,
-                 u"\t\t\tvalue = String.valueOf(com.varnok.CORBA.jdbc11.SQL.getBigDecimal(vxPage.%{component}.%{accessor}()));\r\n",
-                 u"\t\t\tvxPage.%{component}.%{accessor}(com.varnok.CORBA.jdbc11.IDL.getDecimal(new java.math.BigDecimal(value)));\r\n"},
+    ComponentRow{
+        kText, kDecimal,
+        u"\t\t\tvalue = String.valueOf(com.varnok.CORBA.jdbc11.SQL.getBigDecimal(vxPage.%{component}.%{accessor}()));\r\n",
+        u"\t\t\tvxPage.%{component}.%{accessor}(com.varnok.CORBA.jdbc11.IDL.getDecimal(new java.math.BigDecimal(value)));\r\n"},
     ComponentRow{kText, kAnyOther, u"\t\t\tvalue = String.valueOf(vxPage.%{component}.%{accessor}());\r\n",
                  u"\t\t\tvxPage.%{component}.%{accessor}(value);\r\n"},
 };

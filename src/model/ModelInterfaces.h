@@ -14,10 +14,10 @@ namespace vx {
 // Members shared by the four page collections (dispatch ids 1 to 4).
 struct IPageObjectsCollection : IDispatch {
   using Base = IDispatch;
-  virtual HRESULT get_length(std::int32_t* count) noexcept = 0;                  // id 1
-  virtual HRESULT remove(const BStr& name) noexcept = 0;                         // id 2
-  virtual HRESULT removeAll() noexcept = 0;                                      // id 3
-  virtual HRESULT item(const Variant& key, IDispatch** object) noexcept = 0;     // id 4
+  virtual HRESULT get_length(std::int32_t* count) noexcept = 0;               // id 1
+  virtual HRESULT remove(const BStr& name) noexcept = 0;                      // id 2
+  virtual HRESULT removeAll() noexcept = 0;                                   // id 3
+  virtual HRESULT item(const Variant& key, IDispatch** object) noexcept = 0;  // id 4
 
  protected:
   ~IPageObjectsCollection() = default;
@@ -59,7 +59,7 @@ struct IServerEventsCollection : IPageObjectsCollection {
   static constexpr IID dispIid = GUID::parse("{A5A5C001-0000-4C10-9A01-5E2B7F000008}");
   using Base = IDispatch;
   // Moves the page event handlers from the BODY tag into the collection.
-  virtual HRESULT Read(IUnknown* htmlTreeExpert) noexcept = 0;   // id 5
+  virtual HRESULT Read(IUnknown* htmlTreeExpert) noexcept = 0;  // id 5
   // Writes the collection's events back as BODY attributes.
   virtual HRESULT Write(IUnknown* htmlTreeExpert) noexcept = 0;  // id 6
 

@@ -30,7 +30,7 @@ std::u16string describeReadStop(std::u16string_view text, std::size_t position, 
     std::size_t length = 1;
     if (text[position] >= 0xD800 && text[position] < 0xDC00 && position + 1 < text.size()) length = 2;
     found = text[position] == u'\'' ? std::u16string(u"an apostrophe")
-                                     : u"'" + std::u16string(text.substr(position, length)) + u"'";
+                                    : u"'" + std::u16string(text.substr(position, length)) + u"'";
   }
   return u"expected " + std::u16string(expected.empty() ? u"a record" : expected) + u", found " + found;
 }

@@ -21,8 +21,8 @@ struct ModelTextTrace {
     std::size_t position;  // of the keyword
   };
   struct DefaultedCode {
-    std::size_t position;  // of the field's opening apostrophe
-    std::u16string code;   // as written, without apostrophes
+    std::size_t position;            // of the field's opening apostrophe
+    std::u16string code;             // as written, without apostrophes
     std::u16string_view vocabulary;  // "lifetime", "access" or "binding"
     std::u16string_view readAs;      // the default it reads as
   };

@@ -76,9 +76,7 @@ class NameRegistry {
   // Hashes texts and views alike, so that names and prefixes are found without a copy.
   struct TextHash {
     using is_transparent = void;
-    std::size_t operator()(std::u16string_view name) const noexcept {
-      return std::hash<std::u16string_view>{}(name);
-    }
+    std::size_t operator()(std::u16string_view name) const noexcept { return std::hash<std::u16string_view>{}(name); }
   };
   // Names borne by more than one object: how many bear it beyond the first.
   // Rare, so kept aside from the table.

@@ -8,8 +8,7 @@
 
 namespace vx {
 
-class CPageParam final : public Implements<CPageParam, DispatchImpl<CPageParam, IPageParam>>,
-                         public CServerPageObject {
+class CPageParam final : public Implements<CPageParam, DispatchImpl<CPageParam, IPageParam>>, public CServerPageObject {
  public:
   CPageParam() = default;  // dynamic creation: no owner, empty fields
   CPageParam(CServerPageObjectsCollection* owner, std::u16string name, std::u16string value)

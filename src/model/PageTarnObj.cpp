@@ -153,11 +153,11 @@ HRESULT CPageTarnObjCollection::add(std::u16string_view name, std::u16string_vie
                                     std::u16string_view passwordBinding, std::u16string_view password,
                                     std::u16string_view profileName) {
   if (registry() && !registry()->isFree(name)) return E_FAIL;
-  ComponentObjectFields fields{std::u16string(componentName),   std::u16string(serverName),
-                               std::u16string(interfaceName),   std::u16string(lifeTime),
-                               std::u16string(sessionName),     std::u16string(userBinding),
-                               std::u16string(userName),        std::u16string(passwordBinding),
-                               std::u16string(password),        std::u16string(profileName)};
+  ComponentObjectFields fields{std::u16string(componentName), std::u16string(serverName),
+                               std::u16string(interfaceName), std::u16string(lifeTime),
+                               std::u16string(sessionName),   std::u16string(userBinding),
+                               std::u16string(userName),      std::u16string(passwordBinding),
+                               std::u16string(password),      std::u16string(profileName)};
   append(make<CPageTarnObj>(this, std::u16string(name), std::move(fields)));
   return S_OK;
 }

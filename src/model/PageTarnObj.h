@@ -86,8 +86,7 @@ class CPageTarnObj final : public Implements<CPageTarnObj, DispatchImpl<CPageTar
 };
 
 // The page's component objects, in the order the page creates them.
-class CPageTarnObjCollection final
-    : public PageCollectionAutomation<CPageTarnObjCollection, IPageTarnObjCollection> {
+class CPageTarnObjCollection final : public PageCollectionAutomation<CPageTarnObjCollection, IPageTarnObjCollection> {
  public:
   explicit CPageTarnObjCollection(NameRegistry* registry = nullptr) : PageCollectionAutomation(registry) {}
 

@@ -35,8 +35,8 @@ IDispatch* CServerPageObjectsCollection::item(const Variant& key) const noexcept
       }
       case VarType::BStr: {
         const std::u16string_view name = key.bstr().view();  // a null string reads as the empty text
-        const auto it = std::find_if(objects_.begin(), objects_.end(),
-                                     [&](const Entry& e) { return e.object->name() == name; });
+        const auto it =
+            std::find_if(objects_.begin(), objects_.end(), [&](const Entry& e) { return e.object->name() == name; });
         if (it != objects_.end()) found = it->object;
         break;
       }

@@ -30,8 +30,7 @@ VX_EXPORT vx::HRESULT DllGetClassObject(const vx::CLSID& clsid, const vx::IID& i
 VX_EXPORT vx::HRESULT DllCanUnloadNow() { return vx::Module::canUnloadNow(); }
 
 VX_EXPORT vx::HRESULT VxBuildDeployablePage(const vx::BStr& html, const vx::BStr& modelText, const vx::BStr& target,
-                                            const vx::BStr& pageName, const vx::BStr& importPackage,
-                                            vx::BStr* page) {
+                                            const vx::BStr& pageName, const vx::BStr& importPackage, vx::BStr* page) {
   return vx::buildDeployablePageText(html, modelText, target, pageName, importPackage, page);
 }
 

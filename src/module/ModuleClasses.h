@@ -19,8 +19,8 @@ struct RegistrationTarget {
 
 // Writes (`registering`) or removes the registry keys of one class. Fails only
 // when the keys cannot be expressed (RegistryKeys::setValue answers false).
-using UpdateClassRegistryFn = HRESULT (*)(RegistryKeys& keys, const ModuleClass& cls,
-                                          const RegistrationTarget& target, bool registering);
+using UpdateClassRegistryFn = HRESULT (*)(RegistryKeys& keys, const ModuleClass& cls, const RegistrationTarget& target,
+                                          bool registering);
 
 // One creatable class of the module: what its class factory creates and how
 // the class is registered.

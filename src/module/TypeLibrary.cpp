@@ -41,8 +41,13 @@ const TypeLibrary& typeLibrary() noexcept {
                        ILinkArgCollection::kTypeName},
       TypeLibraryClass{u"CVXServerPagePropPage", CLSID_VXServerPagePropPage, kPropertyPageProgId, u""},
   };
-  static const TypeLibrary library{u"VXSERVERPAGELib", LIBID_VXSERVERPAGELib, kTypeLibMajor, kTypeLibMinor,
-                                   u"VXServerPage module", interfaces, classes};
+  static const TypeLibrary library{u"VXSERVERPAGELib",
+                                   LIBID_VXSERVERPAGELib,
+                                   kTypeLibMajor,
+                                   kTypeLibMinor,
+                                   u"VXServerPage module",
+                                   interfaces,
+                                   classes};
   return library;
 }
 

@@ -29,9 +29,7 @@ bool isDbcsLeadByte(std::uint8_t byte) noexcept;
 // Sets a code page for the lifetime of the object, then restores the previous one.
 class ScopedCodePage {
  public:
-  explicit ScopedCodePage(unsigned codePage) noexcept : previous_(CodePage::active()) {
-    CodePage::setActive(codePage);
-  }
+  explicit ScopedCodePage(unsigned codePage) noexcept : previous_(CodePage::active()) { CodePage::setActive(codePage); }
   ~ScopedCodePage() { CodePage::setActive(previous_); }
   ScopedCodePage(const ScopedCodePage&) = delete;
   ScopedCodePage& operator=(const ScopedCodePage&) = delete;

@@ -41,8 +41,8 @@ class TableTypeInfo final : public Implements<TableTypeInfo, ITypeInfo> {
 
 }  // namespace
 
-HRESULT makeTypeInfo(std::u16string_view name, const IID& iid, const IID& dispIid,
-                     std::span<const DispMember> table, ITypeInfo** out) noexcept {
+HRESULT makeTypeInfo(std::u16string_view name, const IID& iid, const IID& dispIid, std::span<const DispMember> table,
+                     ITypeInfo** out) noexcept {
   if (!out) return E_POINTER;
   *out = nullptr;
   try {
@@ -95,8 +95,8 @@ HRESULT dispatchInvoke(std::span<const DispMember> table, void* self, DISPID id,
     }
     return false;
   };
-  const auto row = std::find_if(table.begin(), table.end(),
-                                [&](const DispMember& m) { return m.id == id && accepts(m.kind); });
+  const auto row =
+      std::find_if(table.begin(), table.end(), [&](const DispMember& m) { return m.id == id && accepts(m.kind); });
   if (row == table.end()) return DISP_E_MEMBERNOTFOUND;
 
   // Error information left by an earlier call must not be mistaken for this call's.

@@ -355,8 +355,8 @@ HRESULT dispatchInvoke(std::span<const DispMember> table, void* self, DISPID id,
 // Describes an interface from its dispatch table: what GetTypeInfo answers and
 // what the module's type library lists. `name` is the dual interface's name
 // ("IPageVar"); the dispatch interface is named "_D" and the rest ("_DPageVar").
-HRESULT makeTypeInfo(std::u16string_view name, const IID& iid, const IID& dispIid,
-                     std::span<const DispMember> table, ITypeInfo** out) noexcept;
+HRESULT makeTypeInfo(std::u16string_view name, const IID& iid, const IID& dispIid, std::span<const DispMember> table,
+                     ITypeInfo** out) noexcept;
 
 namespace detail {
 template <class I>

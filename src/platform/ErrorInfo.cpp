@@ -14,9 +14,7 @@ class ErrorInfoObject final : public Implements<ErrorInfoObject, IErrorInfo, ICr
   HRESULT GetSource(BStr* out) noexcept override { return copyOut(source_, out); }
   HRESULT GetDescription(BStr* out) noexcept override { return copyOut(description_, out); }
   HRESULT GetHelpFile(BStr* out) noexcept override { return copyOut(helpFile_, out); }
-  HRESULT GetHelpContext(std::uint32_t* out) noexcept override {
-    return out ? (*out = helpContext_, S_OK) : E_POINTER;
-  }
+  HRESULT GetHelpContext(std::uint32_t* out) noexcept override { return out ? (*out = helpContext_, S_OK) : E_POINTER; }
   HRESULT SetGUID(const GUID& iid) noexcept override { return guid_ = iid, S_OK; }
   HRESULT SetSource(const BStr& v) noexcept override { return copyIn(v, source_); }
   HRESULT SetDescription(const BStr& v) noexcept override { return copyIn(v, description_); }
@@ -53,8 +51,8 @@ class ErrorInfoObject final : public Implements<ErrorInfoObject, IErrorInfo, ICr
 // The calling thread's error slot.
 thread_local ComPtr<IErrorInfo> threadErrorInfo;
 
-void report(const IID& iid, std::u16string_view description, std::u16string_view source,
-            std::u16string_view helpFile, std::uint32_t helpContext) noexcept {
+void report(const IID& iid, std::u16string_view description, std::u16string_view source, std::u16string_view helpFile,
+            std::uint32_t helpContext) noexcept {
   ComPtr<ICreateErrorInfo> create;
   if (failed(createErrorInfo(&create))) return;  // nothing more can be said without memory
   create->SetGUID(iid);

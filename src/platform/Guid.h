@@ -30,8 +30,8 @@ struct GUID {
       for (int i = 0; i < digits; ++i) v = v * 16 + hex(text[at + i]);
       return v;
     };
-    if (text[0] != '{' || text[9] != '-' || text[14] != '-' || text[19] != '-' || text[24] != '-' ||
-        text[37] != '}' || text[38] != '\0')
+    if (text[0] != '{' || text[9] != '-' || text[14] != '-' || text[19] != '-' || text[24] != '-' || text[37] != '}' ||
+        text[38] != '\0')
       throw "GUID: expected {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}";
     GUID g;
     g.data1 = static_cast<std::uint32_t>(field(1, 8));

@@ -27,8 +27,7 @@ bool sameNoCase(std::string_view a, std::string_view b) {
 std::string_view valueName(std::string_view name) { return name.empty() ? std::string_view("@") : name; }
 
 bool isNameCharacter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-         c == '-';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-';
 }
 
 bool isValidKeyPath(std::string_view key) {

@@ -7,7 +7,8 @@
 // File format (UTF-8, one key per line; blank lines and lines starting with
 // "#" are comments):
 //
-//   [CLSID\{A5A50717-0000-43CE-B710-87D698556C44}\InprocServer32] @="/opt/vx/libvxserverpage.so" ThreadingModel="Apartment"
+//   [CLSID\{A5A50717-0000-43CE-B710-87D698556C44}\InprocServer32] @="/opt/vx/libvxserverpage.so"
+//   ThreadingModel="Apartment"
 //
 // The key's path, relative to the platform's class root, stands between
 // square brackets; its values follow, separated by blanks, each NAME="DATA".

@@ -5,10 +5,10 @@
 // match the arguments. "%%" stands for one percent sign.
 #include <algorithm>
 #include <charconv>
-#include <stdexcept>
 #include <cstddef>
 #include <limits>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>

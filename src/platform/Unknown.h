@@ -175,7 +175,9 @@ class ModuleLock {
 // identifier as `static constexpr CLSID clsid` (ClassRegistry::add<T> registers
 // it under that identifier).
 template <class T>
-concept CreatableClass = requires { T::clsid; };
+concept CreatableClass = requires {
+  T::clsid;
+};
 
 // Objects hold the module lock while they live, so that the module is not
 // unloaded under a client that still holds any object of it: not only the
@@ -225,9 +227,7 @@ class Implements : public Interfaces..., private LiveObjects {
   }
 
   // The object's identity pointer, the same whatever interface it is reached by.
-  IUnknown* identity() noexcept {
-    return static_cast<typename detail::FirstOf<Interfaces...>::type*>(this);
-  }
+  IUnknown* identity() noexcept { return static_cast<typename detail::FirstOf<Interfaces...>::type*>(this); }
   std::uint32_t refCount() const noexcept { return refs_.load(std::memory_order_relaxed); }
 
  protected:

@@ -103,16 +103,18 @@ Json eventsOf(const ControlKindInfo& kind, const HtmlNode& tag, const TagReader&
 
 std::size_t lineOf(std::string_view source, const HtmlNode& tag) {
   const std::size_t offset = std::min(tag.sourceOffset().value_or(0), source.size());
-  return 1 + static_cast<std::size_t>(std::count(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+  return 1 + static_cast<std::size_t>(
+                 std::count(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
 }  // namespace
 
 std::vector<ControlSummary> summarizeControls(const PageServices& page) {
   std::unique_ptr<CFormControlList> list;
-  const HRESULT status = CFormControlList::create(page.treeExpert.get(), page.tagList.get(), ScriptTarget::Jsp,
-                                                  PageModelView(), &list);
-  if (failed(status)) throw std::runtime_error("finding the page's controls failed with status " + cli::formatStatus(status));
+  const HRESULT status =
+      CFormControlList::create(page.treeExpert.get(), page.tagList.get(), ScriptTarget::Jsp, PageModelView(), &list);
+  if (failed(status))
+    throw std::runtime_error("finding the page's controls failed with status " + cli::formatStatus(status));
 
   PageDocument& document = *page.document;
   const TagReader read(document);
@@ -192,7 +194,8 @@ std::vector<ControlSummary> summarizeControls(const PageServices& page) {
         {"checked", control.kind == ControlKind::CheckBox ? Json(tag.hasAttribute("CHECKED")) : Json(nullptr)},
         {"choices", std::move(choices)},
         {"events", eventsOf(kind, tag, read)},
-        {"linkArguments", control.kind == ControlKind::Link ? linkArguments(read.text(tag, "VXLINKARGS")) : Json(nullptr)},
+        {"linkArguments",
+         control.kind == ControlKind::Link ? linkArguments(read.text(tag, "VXLINKARGS")) : Json(nullptr)},
     };
     summaries.push_back(std::move(summary));
   });

@@ -39,8 +39,8 @@ std::string makeDesignCopy(HtmlDocument tree, std::u16string pageFileName, std::
     for (const std::size_t element : control.elements) tags[element].setAttribute("data-vx-control", id);
     labels[id] = control.label;
   }
-  std::string script = "<script nonce=\"" + std::string(nonce) + "\">\nwindow.vxDesign = {labels: " +
-                       scriptJson(labels) + "};\n";
+  std::string script =
+      "<script nonce=\"" + std::string(nonce) + "\">\nwindow.vxDesign = {labels: " + scriptJson(labels) + "};\n";
   script.append(frameScript);
   script += "\n</script>";
   HtmlNode at = copy.findElement("BODY");

@@ -19,9 +19,9 @@ using cli::toUtf8;
 constexpr std::array<std::u16string_view, 2> kLifetimes = {lifetime::kPage, lifetime::kSession};
 constexpr std::array<std::u16string_view, 3> kAccessModes = {access::kNone, access::kReadOnly, access::kReadWrite};
 constexpr std::array<std::u16string_view, 9> kBindings = {
-    binding::kConstant,   binding::kPageParameter, binding::kVariable,          binding::kPageVariable,
-    binding::kSessionVariable, binding::kExpression, binding::kControl, binding::kComponentProperty,
-    binding::kNone};
+    binding::kConstant,     binding::kPageParameter,     binding::kVariable,
+    binding::kPageVariable, binding::kSessionVariable,   binding::kExpression,
+    binding::kControl,      binding::kComponentProperty, binding::kNone};
 
 template <std::size_t N>
 bool oneOf(const std::array<std::u16string_view, N>& vocabulary, std::u16string_view value) {
@@ -109,7 +109,8 @@ void compareWithReadBack(const nlohmann::json& form, const nlohmann::ordered_jso
         const std::u16string got = toUtf16(value.get<std::string>());
         if (wanted == got) continue;
         std::string why;
-        if (wanted.find(u'"') != std::u16string::npos) why = " (the control drops double quotes when it writes the model)";
+        if (wanted.find(u'"') != std::u16string::npos)
+          why = " (the control drops double quotes when it writes the model)";
         checker.warning(section, i, name, "the object model text keeps this as '" + toUtf8(got) + "'" + why);
       }
     }
@@ -213,11 +214,10 @@ BuiltModel buildModel(const nlohmann::json& form, TextEncoding pageEncoding) {
                     "the component's name is needed (such as Bank/Account): the object's Java type comes from it");
     }
     if (!checker.nameGiven(kComponents, i, name)) continue;
-    if (failed(control->AddTarnObject(BStr(name), BStr(field(c, "componentName")), BStr(field(c, "serverName")),
-                                      BStr(field(c, "interfaceName")), BStr(field(c, "lifeTime")),
-                                      BStr(field(c, "sessionName")), BStr(field(c, "userBinding")),
-                                      BStr(field(c, "userName")), BStr(field(c, "passwordBinding")),
-                                      BStr(field(c, "password")), BStr(u"")))) {
+    if (failed(control->AddTarnObject(
+            BStr(name), BStr(field(c, "componentName")), BStr(field(c, "serverName")), BStr(field(c, "interfaceName")),
+            BStr(field(c, "lifeTime")), BStr(field(c, "sessionName")), BStr(field(c, "userBinding")),
+            BStr(field(c, "userName")), BStr(field(c, "passwordBinding")), BStr(field(c, "password")), BStr(u"")))) {
       checker.nameInUse(kComponents, i, name);
     } else {
       checker.added(kComponents, name);

@@ -52,8 +52,8 @@ ComPtr<CVXServerPageCtrl> controlWithModel(TextEncoding pageEncoding, std::u16st
 nlohmann::ordered_json modelForm(const CVXServerPageCtrl& control);
 
 struct BuiltModel {
-  bool accepted = false;     // no field has an error; `text` holds the model
-  std::u16string text;       // the object model text the control wrote
+  bool accepted = false;  // no field has an error; `text` holds the model
+  std::u16string text;    // the object model text the control wrote
   std::vector<FieldIssue> issues;
 };
 

@@ -87,9 +87,9 @@ bool PageDraft::open(const SiteFolder& site, std::string_view path, std::string&
   pageOnDisk_ = page;
   page_ = std::move(*page);
   encoding_ = sniffEncoding(page_, std::nullopt);
-  if (HtmlDocument probe; probe.load(std::make_unique<StringPageBytes>(page_), encoding_.encoding,
-                                     encoding_.byteOrderMarkLength)
-                              .status != HtmlParseStatus::Ok) {
+  if (HtmlDocument probe;
+      probe.load(std::make_unique<StringPageBytes>(page_), encoding_.encoding, encoding_.byteOrderMarkLength).status !=
+      HtmlParseStatus::Ok) {
     error = "'" + path_ + "' cannot be read as " + std::string(encodingName(encoding_.encoding));
     return false;
   }
@@ -102,7 +102,8 @@ bool PageDraft::open(const SiteFolder& site, std::string_view path, std::string&
   model_.clear();
   if (modelOnDisk_) {
     std::string_view bytes = *modelOnDisk_;
-    if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) bytes.remove_prefix(kUtf8ByteOrderMark.size());
+    if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark)
+      bytes.remove_prefix(kUtf8ByteOrderMark.size());
     const auto bad = utf8::find_invalid(bytes.begin(), bytes.end());
     if (bad != bytes.end()) {
       modelFault_ = "'" + modelPath_ + "' is not UTF-8 (byte " + std::to_string(bad - bytes.begin()) + ")";
@@ -115,9 +116,7 @@ bool PageDraft::open(const SiteFolder& site, std::string_view path, std::string&
   return true;
 }
 
-std::u16string PageDraft::fileName() const {
-  return cli::toUtf16(std::filesystem::path(path_).filename().string());
-}
+std::u16string PageDraft::fileName() const { return cli::toUtf16(std::filesystem::path(path_).filename().string()); }
 
 HtmlDocument PageDraft::parse() const {
   HtmlDocument tree;

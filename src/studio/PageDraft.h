@@ -19,7 +19,7 @@ namespace vx::studio {
 // A change to one attribute of a tag: a value, a bare attribute, or none.
 struct AttributeEdit {
   enum class Kind { Set, Bare, Remove };
-  std::string name;   // UTF-8
+  std::string name;  // UTF-8
   Kind kind = Kind::Set;
   std::string value;  // UTF-8; Set only
 };

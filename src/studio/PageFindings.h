@@ -18,7 +18,7 @@ struct StudioFinding {
   bool inModel = false;  // on the object model text, not the page
   std::size_t line = 1;  // from 1; columns count characters
   std::size_t column = 1;
-  bool error = false;    // an error, else a warning
+  bool error = false;  // an error, else a warning
   std::string message;
   std::string code;
   // A page finding on a server-scriptable tag: the tag's place among them.

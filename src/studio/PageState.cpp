@@ -19,7 +19,7 @@ using Json = nlohmann::ordered_json;
 using cli::toUtf8;
 
 Json findingJson(const StudioFinding& f) {
-  Json json = {{"file", f.inModel ? "model" : "page"}, {"line", f.line},         {"column", f.column},
+  Json json = {{"file", f.inModel ? "model" : "page"},      {"line", f.line},       {"column", f.column},
                {"severity", f.error ? "error" : "warning"}, {"message", f.message}, {"code", f.code}};
   if (f.element) json["element"] = *f.element;
   if (f.section) json["record"] = {{"section", *f.section}, {"index", f.index}};
@@ -85,7 +85,8 @@ Json pageState(const PageDraft& draft, const SiteFolder& site, const PageStateSe
   for (ControlSummary& control : summarizeControls(page)) {
     Json own = Json::array();
     for (const StudioFinding& f : findings) {
-      if (f.element && std::find(control.elements.begin(), control.elements.end(), *f.element) != control.elements.end()) {
+      if (f.element &&
+          std::find(control.elements.begin(), control.elements.end(), *f.element) != control.elements.end()) {
         own.push_back(findingJson(f));
       }
     }
@@ -98,7 +99,8 @@ Json pageState(const PageDraft& draft, const SiteFolder& site, const PageStateSe
   for (const std::u16string_view name : kServerEventNames) {
     const std::string attribute = toUtf8(name);
     const std::optional<std::string_view> value = body ? body.attribute(attribute) : std::nullopt;
-    events.push_back({{"name", attribute}, {"script", value ? Json(toUtf8(page.document->decode(*value))) : Json(nullptr)}});
+    events.push_back(
+        {{"name", attribute}, {"script", value ? Json(toUtf8(page.document->decode(*value))) : Json(nullptr)}});
   }
 
   ModelRead read;
@@ -133,7 +135,8 @@ Json pageState(const PageDraft& draft, const SiteFolder& site, const PageStateSe
       {"counts", {{"errors", errors}, {"warnings", findings.size() - errors}}},
       {"source", sourceText(draft)},
       {"code",
-       {{"jsp", codeJson(generateDeployablePage(ScriptTarget::Jsp, draft.parse(), draft.fileName(), draft.modelText()))},
+       {{"jsp",
+         codeJson(generateDeployablePage(ScriptTarget::Jsp, draft.parse(), draft.fileName(), draft.modelText()))},
         {"js", codeJson(generateDeployablePage(ScriptTarget::JavaScript, draft.parse(), draft.fileName(),
                                                draft.modelText()))}}},
   };

@@ -61,15 +61,19 @@ cli::Command addStudioCommand(CLI::App& app) {
       "editable in a browser");
   command->add_option("--port", settings->port, "Listen on this port of 127.0.0.1 (default: any free port)")
       ->check(CLI::Range(0, 65535));
-  command->add_option("--run-url", settings->runUrl,
-                      "Where `vxsp run` serves the site (such as http://127.0.0.1:8080/): each page then links "
-                      "to its running page")
+  command
+      ->add_option("--run-url", settings->runUrl,
+                   "Where `vxsp run` serves the site (such as http://127.0.0.1:8080/): each page then links "
+                   "to its running page")
       ->check([](const std::string& url) {
-        return url.starts_with("http://") || url.starts_with("https://") ? std::string()
-                                                                         : std::string("an http:// or https:// address is needed");
+        return url.starts_with("http://") || url.starts_with("https://")
+                   ? std::string()
+                   : std::string("an http:// or https:// address is needed");
       });
-  command->add_option("SITEDIR", settings->siteFolder, "The site folder: its .html and .htm pages, each with "
-                                                       "the .vxmodel file beside it")
+  command
+      ->add_option("SITEDIR", settings->siteFolder,
+                   "The site folder: its .html and .htm pages, each with "
+                   "the .vxmodel file beside it")
       ->required();
   return {command, [settings] { return runStudio(*settings); }};
 }

@@ -54,12 +54,18 @@ std::string contentTypeOf(std::string_view name) {
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   static const std::map<std::string, std::string> kTypes = {
-      {"html", "text/html; charset=utf-8"}, {"htm", "text/html; charset=utf-8"},
-      {"css", "text/css; charset=utf-8"},   {"js", "text/javascript; charset=utf-8"},
-      {"json", kJson},                      {"svg", "image/svg+xml"},
-      {"png", "image/png"},                 {"gif", "image/gif"},
-      {"jpg", "image/jpeg"},                {"jpeg", "image/jpeg"},
-      {"ico", "image/x-icon"},              {"txt", "text/plain; charset=utf-8"},
+      {"html", "text/html; charset=utf-8"},
+      {"htm", "text/html; charset=utf-8"},
+      {"css", "text/css; charset=utf-8"},
+      {"js", "text/javascript; charset=utf-8"},
+      {"json", kJson},
+      {"svg", "image/svg+xml"},
+      {"png", "image/png"},
+      {"gif", "image/gif"},
+      {"jpg", "image/jpeg"},
+      {"jpeg", "image/jpeg"},
+      {"ico", "image/x-icon"},
+      {"txt", "text/plain; charset=utf-8"},
   };
   const auto found = kTypes.find(extension);
   return found != kTypes.end() ? found->second : "application/octet-stream";
@@ -67,7 +73,8 @@ std::string contentTypeOf(std::string_view name) {
 
 bool isPagePath(std::string_view path) {
   std::string lower(path);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return lower.ends_with(".html") || lower.ends_with(".htm");
 }
 
@@ -86,8 +93,11 @@ std::string requiredText(const Json& body, const char* name) {
 }
 
 Json issueJson(const FieldIssue& issue) {
-  return {{"section", issue.section}, {"index", issue.index},   {"field", issue.field},
-          {"severity", issue.error ? "error" : "warning"}, {"message", issue.message}};
+  return {{"section", issue.section},
+          {"index", issue.index},
+          {"field", issue.field},
+          {"severity", issue.error ? "error" : "warning"},
+          {"message", issue.message}};
 }
 
 // The text of a link's arguments made by a link argument collection from
@@ -320,8 +330,9 @@ struct StudioServer::State {
     if (!content) throw RequestRefused(404, "'" + path + "' is not there");
     // The site's own files (pictures, style sheets) are for the design copy;
     // opened on their own they run nothing in the studio's origin.
-    response.set_header("Content-Security-Policy", "sandbox; default-src 'none'; img-src 'self' data:; "
-                                                   "style-src 'self' 'unsafe-inline'");
+    response.set_header("Content-Security-Policy",
+                        "sandbox; default-src 'none'; img-src 'self' data:; "
+                        "style-src 'self' 'unsafe-inline'");
     response.set_content(*content, contentTypeOf(path));
   }
 
@@ -350,9 +361,8 @@ struct StudioServer::State {
   }
 
   void route() {
-    http.set_default_headers({{"Cache-Control", "no-store"},
-                              {"Referrer-Policy", "no-referrer"},
-                              {"X-Content-Type-Options", "nosniff"}});
+    http.set_default_headers(
+        {{"Cache-Control", "no-store"}, {"Referrer-Policy", "no-referrer"}, {"X-Content-Type-Options", "nosniff"}});
     // Every request carries the token as the first part of its path.
     http.set_pre_routing_handler([this](const Request& request, Response& response) {
       // httplib compresses every text and JSON answer that the browser
@@ -399,9 +409,7 @@ struct StudioServer::State {
 
 StudioServer::StudioServer() : state_(std::make_unique<State>()) {}
 
-StudioServer::~StudioServer() {
-  state_->http.stop();
-}
+StudioServer::~StudioServer() { state_->http.stop(); }
 
 bool StudioServer::start(const StudioSettings& settings, std::string& error) {
   State& s = *state_;

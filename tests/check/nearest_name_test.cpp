@@ -20,8 +20,8 @@ TEST(NearestName, EditDistanceCountsEachEditOnce) {
   const Row rows[] = {
       {"build", "build", 0}, {"Build", "build", 0},  // letters without regard to case
       {"buidl", "build", 1},                         // two neighbours swapped
-      {"biuld", "build", 1}, {"buld", "build", 1}, {"builds", "build", 1}, {"bxild", "build", 1},
-      {"", "abc", 3},        {"kitten", "sitting", 3},
+      {"biuld", "build", 1}, {"buld", "build", 1},  {"builds", "build", 1},
+      {"bxild", "build", 1}, {"", "abc", 3},        {"kitten", "sitting", 3},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.a) + " / " + row.b);
@@ -34,12 +34,12 @@ TEST(NearestName, EditDistanceCountsEachEditOnce) {
 TEST(NearestName, SuggestsOnlyANameNearEnough) {
   const std::vector<std::string> commands = {"model", "tree", "generate", "build", "check", "controls"};
   EXPECT_EQ(nearestName(std::string("buidl"), commands), "build");
-  EXPECT_EQ(nearestName(std::string("CHECK"), commands), "check");     // the name in its own case
+  EXPECT_EQ(nearestName(std::string("CHECK"), commands), "check");  // the name in its own case
   EXPECT_EQ(nearestName(std::string("generte"), commands), "generate");
   EXPECT_EQ(nearestName(std::string("frobnicate"), commands), std::nullopt);
   EXPECT_EQ(nearestName(std::string("contorls"), commands), "controls");
   EXPECT_EQ(nearestName(std::string("tre"), commands), "tree");
-  EXPECT_EQ(nearestName(std::string("tr"), commands), std::nullopt);  // two edits of a name of two letters
+  EXPECT_EQ(nearestName(std::string("tr"), commands), std::nullopt);     // two edits of a name of two letters
   EXPECT_EQ(nearestName(std::string("check"), commands), std::nullopt);  // there: nothing to suggest
   // Of two as near, the first.
   EXPECT_EQ(nearestName(std::string("cat"), {"car", "bat"}), "car");

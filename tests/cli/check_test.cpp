@@ -3,8 +3,8 @@
 // on the pages that are meant to compile.
 
 #include <algorithm>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -77,7 +77,8 @@ TEST(Check, TargetsNarrowTheFindings) {
   // A reserved word of JavaScript only, and a value quoted by server
   // JavaScript only: nothing for JSP.
   ScratchDir scratch;
-  std::ofstream(scratch.path() / "page.html") << "<html><body><input VXSERVERSCRIPTABLE name=\"function\"></body></html>";
+  std::ofstream(scratch.path() / "page.html")
+      << "<html><body><input VXSERVERSCRIPTABLE name=\"function\"></body></html>";
   std::ofstream(scratch.path() / "page.vxmodel") << "var('limit''5\\2''P''''N''int')";
   const RunResult jsp = runVxsp({"check", "--target", "jsp", "page.html"}, scratch.path());
   EXPECT_EQ(jsp.exitCode, 0) << jsp.err;
@@ -88,7 +89,8 @@ TEST(Check, TargetsNarrowTheFindings) {
                         "JavaScript: it is a reserved word of JavaScript [invalid-identifier]"),
             std::string::npos)
       << js.out;
-  EXPECT_NE(js.out.find("page.vxmodel:1:1: warning: the value of variable 'limit' holds a backslash"), std::string::npos)
+  EXPECT_NE(js.out.find("page.vxmodel:1:1: warning: the value of variable 'limit' holds a backslash"),
+            std::string::npos)
       << js.out;
 }
 
@@ -143,9 +145,9 @@ TEST(Check, ControlCharactersInNamesAreEscapedInTheOneLineForm) {
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 6) << r.out;
   EXPECT_NE(r.out.find("\n<html><body><input VXSERVERSCRIPTABLE name=\"a?b\">\n            ^\n"), std::string::npos)
       << r.out;
-  EXPECT_TRUE(std::none_of(r.out.begin(), r.out.end(),
-                           [](char c) { return c != '\n' && static_cast<unsigned char>(c) < 0x20; }))
-      << r.out;
+  EXPECT_TRUE(std::none_of(r.out.begin(), r.out.end(), [](char c) {
+    return c != '\n' && static_cast<unsigned char>(c) < 0x20;
+  })) << r.out;
   EXPECT_NE(r.out.find("control 'c\\x0Ad' cannot name"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("page.html:1:13: error: the name of control 'a"), std::string::npos) << r.out;
 
@@ -179,7 +181,8 @@ TEST(Check, JsonHoldsTheSameFindings) {
 TEST(Check, AFolderIsCheckedPageByPageAsASiteBuildFindsThem) {
   ScratchDir scratch;
   fs::create_directories(scratch.path() / "site" / "sub");
-  std::ofstream(scratch.path() / "site" / "a.html") << "<html><body><input VXSERVERSCRIPTABLE name=\"1x\"></body></html>";
+  std::ofstream(scratch.path() / "site" / "a.html")
+      << "<html><body><input VXSERVERSCRIPTABLE name=\"1x\"></body></html>";
   std::ofstream(scratch.path() / "site" / "sub" / "b.HTM") << "<html><body><input VXSERVERSCRIPTABLE></body></html>";
   std::ofstream(scratch.path() / "site" / "notes.txt") << "<input VXSERVERSCRIPTABLE>";
   const RunResult r = runVxsp({"check", "--target", "jsp", "site"}, scratch.path());
@@ -244,10 +247,10 @@ TEST(Check, UsageAndFileErrors) {
   std::ofstream(scratch.path() / "bad.vxmodel", std::ios::binary) << "param('a''\xFF')";
   std::ofstream(scratch.path() / "page.html") << "<html><body></body></html>";
   const std::vector<std::vector<std::string>> rows = {
-      {"check"},                                             // no page
-      {"check", "--target", "java", "page.html"},            // unknown target
-      {"check", "missing.html"},                             // a page that cannot be read
-      {"check", "--model", "bad.vxmodel", "page.html"},      // a model that is not UTF-8
+      {"check"},                                                      // no page
+      {"check", "--target", "java", "page.html"},                     // unknown target
+      {"check", "missing.html"},                                      // a page that cannot be read
+      {"check", "--model", "bad.vxmodel", "page.html"},               // a model that is not UTF-8
       {"check", "--model", "bad.vxmodel", "page.html", "page.html"},  // one model for several pages
   };
   for (const auto& args : rows) {
@@ -263,7 +266,7 @@ TEST(Check, UsageAndFileErrors) {
 TEST(Check, PagesThatCompileHaveNoError) {
   std::vector<fs::path> pages;
   for (const fs::path& folder : {fs::path(VX_TEST_DATA_DIR) / "pages", fs::path(VX_TEST_DATA_DIR) / "encodings",
-                                  fs::path(VX_SOURCE_DIR) / "examples"}) {
+                                 fs::path(VX_SOURCE_DIR) / "examples"}) {
     for (const auto& entry : fs::directory_iterator(folder)) {
       const std::string name = entry.path().filename().string();
       // The encodings' .edited.html files are expected outputs, not pages.

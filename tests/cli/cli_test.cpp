@@ -33,11 +33,11 @@ TEST(Cli, VersionHelpAndUsageErrors) {
   EXPECT_NE(help.out.find("tree"), std::string::npos) << help.out;
 
   const std::vector<std::vector<std::string>> usageErrors = {
-      {},                                              // no subcommand
-      {"frobnicate"},                                  // unknown subcommand
-      {"model"},                                       // FILE missing
+      {},                                                // no subcommand
+      {"frobnicate"},                                    // unknown subcommand
+      {"model"},                                         // FILE missing
       {"model", "--bogus", dataFile("worked.vxmodel")},  // unknown option
-      {"tree", "a.html", "b.html"},                    // one page only
+      {"tree", "a.html", "b.html"},                      // one page only
   };
   for (const auto& args : usageErrors) {
     SCOPED_TRACE(testing::PrintToString(args));
@@ -75,11 +75,11 @@ TEST(Cli, MisspeltSubcommandsAndOptionsGetTheNearestName) {
 TEST(Cli, TargetsAreReadWithoutRegardToCase) {
   ScratchDir scratch;
   std::ofstream(scratch.path() / "page.html") << "<html><body><input VXSERVERSCRIPTABLE name=\"a\"></body></html>";
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"controls", "--target", "JSP", "page.html"},
-           {"controls", "--target", "Js", "page.html"},
-           {"check", "--target", "BOTH", "page.html"},
-           {"generate", "--target", "Jsp", "--json", "page.html"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"controls", "--target", "JSP", "page.html"},
+                                             {"controls", "--target", "Js", "page.html"},
+                                             {"check", "--target", "BOTH", "page.html"},
+                                             {"generate", "--target", "Jsp", "--json", "page.html"}}) {
     SCOPED_TRACE(testing::PrintToString(args));
     const RunResult r = runVxsp(args, scratch.path());
     EXPECT_EQ(r.exitCode, 0) << r.err;

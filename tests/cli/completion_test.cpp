@@ -84,8 +84,8 @@ TEST(CliCompletion, BashCompletesEverySubcommandAndItsOptions) {
 
   // What the completion function offers for the words typed so far.
   const auto offered = [&file](const std::string& words, int current) {
-    const Shell r = runShell("bash -c 'source \"" + file.string() + "\"; COMP_WORDS=(" + words +
-                             "); COMP_CWORD=" + std::to_string(current) + "; _vxsp; printf \"%s\\n\" \"${COMPREPLY[@]}\"'");
+    const Shell r = runShell("bash -c 'source \"" + file.string() + "\"; COMP_WORDS=(" + words + "); COMP_CWORD=" +
+                             std::to_string(current) + "; _vxsp; printf \"%s\\n\" \"${COMPREPLY[@]}\"'");
     std::set<std::string> words_;
     std::istringstream lines(r.out);
     for (std::string line; std::getline(lines, line);) words_.insert(line);

@@ -94,8 +94,8 @@ TEST(CliEncodings, BuildWritesTheJspPageInThePagesEncodingAndDeclaresIt) {
     const std::string source = readFile(pagePath(page.file));
     const std::size_t lineEnd = source.find_first_of("\r\n");
     const std::string ending = lineEnd != std::string::npos && source[lineEnd] == '\n' ? "\n" : "\r\n";
-    EXPECT_TRUE(text.starts_with("<%@ page pageEncoding=\"" + page.javaCharset + "\" contentType=\"text/html; charset=" +
-                                 page.javaCharset + "\" %>" + ending))
+    EXPECT_TRUE(text.starts_with("<%@ page pageEncoding=\"" + page.javaCharset +
+                                 "\" contentType=\"text/html; charset=" + page.javaCharset + "\" %>" + ending))
         << text.substr(0, 120);
     EXPECT_NE(text.find("var greeting = \"" + page.phrase + "\""), std::string::npos);
     EXPECT_NE(text.find("<h1>"), std::string::npos);
@@ -166,7 +166,9 @@ TEST(CliEncodings, GuessesOptionsAndBadEncodingsAreReported) {
 TEST(CliEncodings, ALateMetaChangesTheEncoding) {
   ScratchDir scratch;
   const fs::path page = scratch.path() / "late.html";
-  const std::string bytes = "<!--" + std::string(1500, '-') + "-->\n<meta charset=\"iso-8859-2\">\n<p>\xA3\xF3" "d\xBC</p>\n";
+  const std::string bytes = "<!--" + std::string(1500, '-') +
+                            "-->\n<meta charset=\"iso-8859-2\">\n<p>\xA3\xF3"
+                            "d\xBC</p>\n";
   std::ofstream(page, std::ios::binary) << bytes;
   const RunResult outline = runVxsp({"tree", page.string()});
   EXPECT_EQ(outline.exitCode, 0) << outline.err;
@@ -208,8 +210,11 @@ TEST(CliEncodings, CodePageFollowsThePageOrTheOption) {
   const struct {
     vx::TextEncoding encoding;
     unsigned codePage;
-  } rows[] = {{vx::TextEncoding::ShiftJis, 932}, {vx::TextEncoding::Gbk, 936}, {vx::TextEncoding::EucKr, 949},
-              {vx::TextEncoding::Big5, 950},     {vx::TextEncoding::Windows1252, vx::CodePage::kDefault},
+  } rows[] = {{vx::TextEncoding::ShiftJis, 932},
+              {vx::TextEncoding::Gbk, 936},
+              {vx::TextEncoding::EucKr, 949},
+              {vx::TextEncoding::Big5, 950},
+              {vx::TextEncoding::Windows1252, vx::CodePage::kDefault},
               {vx::TextEncoding::Utf8, vx::CodePage::kDefault}};
   const vx::ScopedCodePage restore(vx::CodePage::kDefault);
   for (const auto& row : rows) {

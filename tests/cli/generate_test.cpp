@@ -23,9 +23,7 @@ namespace fs = std::filesystem;
 using namespace vx::test;
 using vx::testing::sameBytes;
 
-std::string generateData(const std::string& name) {
-  return std::string(VX_TEST_DATA_DIR) + "/cli/generate/" + name;
-}
+std::string generateData(const std::string& name) { return std::string(VX_TEST_DATA_DIR) + "/cli/generate/" + name; }
 std::string fixturePage(const std::string& name) { return std::string(VX_TEST_DATA_DIR) + "/pages/" + name; }
 
 std::size_t filesIn(const fs::path& dir) {
@@ -50,7 +48,8 @@ std::string lf(std::string text) {
 
 // Undoes the JSP quoting of "%>" inside a scripting block.
 std::string unquoteJsp(std::string text) {
-  for (std::size_t at = text.find("%\\>"); at != std::string::npos; at = text.find("%\\>", at + 2)) text.erase(at + 1, 1);
+  for (std::size_t at = text.find("%\\>"); at != std::string::npos; at = text.find("%\\>", at + 2))
+    text.erase(at + 1, 1);
   return text;
 }
 
@@ -123,7 +122,8 @@ TEST(CliGenerate, JsonHoldsStatusTextsAndPageInOrder) {
     for (const auto& item : json.items()) keys.push_back(item.key());
     if (c.target == "jsp") {
       EXPECT_EQ(keys, (std::vector<std::string>{"status", "encoding", "declaration", "script", "page"}));
-      EXPECT_TRUE(sameBytes(readFile(generateData("shop.declaration.java.txt")), json.at("declaration").get<std::string>()));
+      EXPECT_TRUE(
+          sameBytes(readFile(generateData("shop.declaration.java.txt")), json.at("declaration").get<std::string>()));
       EXPECT_TRUE(sameBytes(readFile(generateData("shop.script.java.txt")), json.at("script").get<std::string>()));
       EXPECT_TRUE(sameBytes(readFile(generateData("shop.page.jsp.html")), json.at("page").get<std::string>()));
     } else {
@@ -197,8 +197,7 @@ TEST(CliGenerate, ModelThatDoesNotReadStopsWithStatusAndPosition) {
     EXPECT_NE(r.err.find("expected a record: a keyword such as var and its '('"), std::string::npos) << r.err;
     EXPECT_EQ(filesIn(scratch.path()), 0u);
   }
-  const RunResult json =
-      runVxsp({"generate", "--target", "js", "--json", "--model", model, generateData("shop.html")});
+  const RunResult json = runVxsp({"generate", "--target", "js", "--json", "--model", model, generateData("shop.html")});
   EXPECT_EQ(json.exitCode, 1);
   EXPECT_EQ(nlohmann::ordered_json::parse(json.out),
             nlohmann::ordered_json::parse(R"({"status":"0x80004005","model":{"position":18,"line":2,"column":5}})"));
@@ -207,18 +206,18 @@ TEST(CliGenerate, ModelThatDoesNotReadStopsWithStatusAndPosition) {
 TEST(CliGenerate, UsageAndFileErrorsExitWithTwo) {
   const std::string page = generateData("shop.html");
   const std::vector<std::vector<std::string>> cases = {
-      {"generate", page},                                             // --target missing
-      {"generate", "--target", "asp", page},                          // unknown target
-      {"generate", "--target", "js", "--page-name", "x", page},       // page name is JSP only
-      {"generate", "--target", "js", "--json", "-o", "out", page},    // JSON goes to standard output
-      {"generate", "--target", "js", generateData("missing.html")},   // page cannot be read
+      {"generate", page},                                            // --target missing
+      {"generate", "--target", "asp", page},                         // unknown target
+      {"generate", "--target", "js", "--page-name", "x", page},      // page name is JSP only
+      {"generate", "--target", "js", "--json", "-o", "out", page},   // JSON goes to standard output
+      {"generate", "--target", "js", generateData("missing.html")},  // page cannot be read
       {"generate", "--target", "js", "--model", generateData("missing.vxmodel"), page},
-      {"build", "--target", "js", "--import", "mysite", page},        // import is JSP only
-      {"build", "--target", "jsp", "--import", "my site", page},      // not a package name
-      {"build", "--target", "jsp", "--import", "mysite.", page},      // not a package name
-      {"build", "--target", "jsp", "-o", page, page},                 // would overwrite the page
-      {"controls", "--target", "asp", page},                          // unknown target
-      {"controls", generateData("missing.html")},                     // page cannot be read
+      {"build", "--target", "js", "--import", "mysite", page},    // import is JSP only
+      {"build", "--target", "jsp", "--import", "my site", page},  // not a package name
+      {"build", "--target", "jsp", "--import", "mysite.", page},  // not a package name
+      {"build", "--target", "jsp", "-o", page, page},             // would overwrite the page
+      {"controls", "--target", "asp", page},                      // unknown target
+      {"controls", generateData("missing.html")},                 // page cannot be read
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(testing::PrintToString(args));
@@ -245,7 +244,8 @@ TEST(CliBuild, WritesDeployablePagesMatchingGoldens) {
     std::ofstream(target) << "old content";
     std::vector<std::string> args = {"build"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    args.insert(args.end(), {"--model", generateData("shop.vxmodel"), "-o", target.string(), generateData("shop.html")});
+    args.insert(args.end(),
+                {"--model", generateData("shop.vxmodel"), "-o", target.string(), generateData("shop.html")});
     const RunResult r = runVxsp(args);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(sameBytes(readFile(generateData(c.golden)), readFile(target)));
@@ -299,8 +299,8 @@ TEST(CliBuild, GeneratedTextCannotEndItsServerBlockEarly) {
   const std::string declaration = between(builtJsp, "<%!\n", "\n%>\n");
   EXPECT_EQ(declaration.find("%>"), std::string::npos);
   EXPECT_TRUE(sameBytes(lf(jsp.at("declaration").get<std::string>()), unquoteJsp(declaration)));
-  EXPECT_TRUE(sameBytes(lf(jsp.at("script").get<std::string>()),
-                        unquoteJsp(between(builtJsp, "\n%>\n<%\n", "\n%>\n"))));
+  EXPECT_TRUE(
+      sameBytes(lf(jsp.at("script").get<std::string>()), unquoteJsp(between(builtJsp, "\n%>\n<%\n", "\n%>\n"))));
 
   const RunResult jsText = runVxsp({"generate", "--target", "js", "--json", page});
   ASSERT_EQ(jsText.exitCode, 0) << jsText.err;
@@ -327,8 +327,8 @@ TEST(CliBuild, LargeGeneratedCodeIsWrittenWholeInTheStatefulPageEncoding) {
   std::u16string html = u"<meta charset=iso-2022-jp><body><form>\n";
   const std::u16string japanese(700, u'\u3042');
   for (int i = 0; i < 400; ++i) {
-    html += u"<input name=f" + vx::utf16FromUtf8(std::to_string(i)) + u" VXSERVERSCRIPTABLE Validate=\"x('%>'); y('-->'); // " +
-            japanese + u"\">\n";
+    html += u"<input name=f" + vx::utf16FromUtf8(std::to_string(i)) +
+            u" VXSERVERSCRIPTABLE Validate=\"x('%>'); y('-->'); // " + japanese + u"\">\n";
   }
   html += u"</form></body>";
   const fs::path page = scratch.path() / "large.html";
@@ -368,8 +368,9 @@ TEST(CliBuild, LargeGeneratedCodeIsWrittenWholeInTheStatefulPageEncoding) {
 // CR at all (the generated code and the rewritten tags come with CR LF), a
 // CR LF page has no bare LF, in every encoding; generate keeps the CR LF.
 TEST(CliBuild, DeployablePageKeepsThePageLineEnding) {
-  const std::string lines = "<html>\n<body>\n<form>\n<input type=button name=go VXSERVERSCRIPTABLE "
-                            "ServerAction=\"x = 1;\nlog('%>');\">\n</form>\n</body>\n</html>\n";
+  const std::string lines =
+      "<html>\n<body>\n<form>\n<input type=button name=go VXSERVERSCRIPTABLE "
+      "ServerAction=\"x = 1;\nlog('%>');\">\n</form>\n</body>\n</html>\n";
   const struct {
     const char* name;
     vx::TextEncoding encoding;
@@ -383,7 +384,8 @@ TEST(CliBuild, DeployablePageKeepsThePageLineEnding) {
   for (const auto& p : pages) {
     std::string text = lines;
     if (p.crlf) {
-      for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.insert(at, "\r");
+      for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+        text.insert(at, "\r");
     }
     vx::TextCodec codec(p.encoding);
     std::string bytes = codec.encode(vx::utf16FromUtf8(text), vx::Unmappable::CharacterReference);
@@ -471,8 +473,8 @@ TEST(CliBuild, RefusesAPageTheCheckFindsErrorsIn) {
   const RunResult refused = runVxsp({"build", "--target", "jsp", "-o", out.string(), page});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(refused.out, "");
-  EXPECT_EQ(refused.err, checked.out + "vxsp: '" + page +
-                             "' was not built: the check found errors (--no-check builds it anyway)\n");
+  EXPECT_EQ(refused.err,
+            checked.out + "vxsp: '" + page + "' was not built: the check found errors (--no-check builds it anyway)\n");
   EXPECT_EQ(filesIn(scratch.path()), 0u);
 
   const RunResult forced = runVxsp({"build", "--target", "jsp", "--no-check", "-o", out.string(), page});

@@ -25,9 +25,9 @@ TEST(CliLinkArgs, RedirectExampleGivesTheCollectionsTexts) {
   EXPECT_EQ(parsed.at("status"), "0x00000000");
   // The same texts as the collection's own golden fixture of this redirect.
   std::string forms;
-  for (const auto& [key, member] : {std::pair{"text", "Write"}, std::pair{"jsp", "GenerateJSP"},
-                                    std::pair{"js", "GenerateJavaScript"}, std::pair{"serverJava", "GenerateServerJava"},
-                                    std::pair{"serverJavaScript", "GenerateServerJavaScript"}}) {
+  for (const auto& [key, member] :
+       {std::pair{"text", "Write"}, std::pair{"jsp", "GenerateJSP"}, std::pair{"js", "GenerateJavaScript"},
+        std::pair{"serverJava", "GenerateServerJava"}, std::pair{"serverJavaScript", "GenerateServerJavaScript"}}) {
     forms += std::string("## ") + member + "\n" + parsed.at(key).get<std::string>() + "\n";
   }
   EXPECT_EQ(forms, readFile(linksFile("redirect-next.txt")));
@@ -66,9 +66,9 @@ TEST(CliLinkArgs, MalformedTextKeepsWhatWasReadAndNamesThePosition) {
 
 TEST(CliLinkArgs, BadCommandLinesAndFilesAreUsageErrors) {
   const std::vector<std::vector<std::string>> cases = {
-      {"linkargs"},                                         // FILE missing
-      {"linkargs", "--bogus", kExample},                    // unknown option
-      {"linkargs", linksFile("missing.vxlinks")},           // no such file
+      {"linkargs"},                                           // FILE missing
+      {"linkargs", "--bogus", kExample},                      // unknown option
+      {"linkargs", linksFile("missing.vxlinks")},             // no such file
       {"linkargs", "--destination", "x\xFFy.jsp", kExample},  // a destination that is not UTF-8
   };
   for (const auto& args : cases) {

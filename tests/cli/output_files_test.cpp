@@ -113,7 +113,8 @@ TEST(CliOutput, ReadOnlyFilesAndTheCommandsOwnInputsAreRefused) {
       {{"tree", "--html", "-o", readOnly.string(), page.string()}, readOnly, "read-only"},
       {{"tree", "--html", "-o", page.string(), page.string()}, page, "is the input"},
       {{"model", "-o", model.string(), model.string()}, model, "is the input"},
-      {{"build", "--target", "jsp", "--model", model.string(), "-o", model.string(), page.string()}, model,
+      {{"build", "--target", "jsp", "--model", model.string(), "-o", model.string(), page.string()},
+       model,
        "is the input"},
       {{"generate", "--target", "js", "-o", scratch.path().string(), page.string()}, page, "is the input"},
   };
@@ -278,7 +279,8 @@ TEST(CliOutput, GenerationNamesAMissingBody) {
     writeFile(page, text);
     // build's check refuses such a page before generation; past it, the generator's failure says the same.
     for (const char* command : {"generate", "build"}) {
-      std::vector<std::string> args = {command, "--target", "jsp", "-o", (scratch.path() / "out").string(), page.string()};
+      std::vector<std::string> args = {command,      "--target", "jsp", "-o", (scratch.path() / "out").string(),
+                                       page.string()};
       if (std::string(command) == "build") args.insert(args.begin() + 1, "--no-check");
       const RunResult r = runVxsp(args);
       EXPECT_EQ(r.exitCode, 1);

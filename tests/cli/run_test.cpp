@@ -8,12 +8,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <chrono>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -39,8 +39,10 @@ class ScopedEnv {
     ::setenv(name, value.c_str(), 1);
   }
   ~ScopedEnv() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -77,7 +79,8 @@ class TakenPort {
 // A folder that looks like the server's files to vxsp (it only checks they are there).
 fs::path fakeRuntime(const fs::path& root) {
   const fs::path runtime = root / "runtime";
-  for (const char* name : {"vxsp-server.jar", "vxsp-server.classpath", "vxsp-runtime.jar"}) writeFile(runtime / name, "");
+  for (const char* name : {"vxsp-server.jar", "vxsp-server.classpath", "vxsp-runtime.jar"})
+    writeFile(runtime / name, "");
   return runtime;
 }
 
@@ -132,7 +135,8 @@ TEST(Run, NoJavaOnThePath) {
   ScopedEnv noJava("VXSP_JAVA", "");
   ScopedEnv noHome("JAVA_HOME", "");
   ScopedEnv path("PATH", (scratch.path() / "empty").string());
-  const RunResult r = runVxsp({"run", "--work", (scratch.path() / "work").string(), (scratch.path() / "site").string()});
+  const RunResult r =
+      runVxsp({"run", "--work", (scratch.path() / "work").string(), (scratch.path() / "site").string()});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("cannot find java"), std::string::npos) << r.err;
 }

@@ -86,7 +86,7 @@ Site makeSite(const fs::path& root, std::size_t count, bool withBroken) {
   if (withBroken) {
     writeFile(root / "broken/no-body.html", "<p>no body here</p>");  // generation fails: no BODY
     writeFile(root / "broken/bad-model.html", "<html><body></body></html>");
-    writeFile(root / "broken/bad-model.vxmodel", "param('a''1')\nfoo('b')");  // the model does not read
+    writeFile(root / "broken/bad-model.vxmodel", "param('a''1')\nfoo('b')");    // the model does not read
     writeFile(root / "broken/odd-utf16.html", std::string("\xFF\xFE<\0p", 5));  // UTF-16 of an odd length
     writeFile(root / "twice/same.html", "<html><body></body></html>");
     writeFile(root / "twice/same.htm", "<html><body></body></html>");  // same output as same.html, sorted first
@@ -205,7 +205,8 @@ TEST(SiteBuild, AStoppedRunLeavesOnlyWholePages) {
   const fs::path root = scratch.path() / "site";
   std::string body;
   for (int i = 0; i < 4000; ++i) body += "<p>Paragraph " + std::to_string(i) + " of a long page.</p>\n";
-  for (int i = 0; i < 400; ++i) writeFile(root / ("p" + std::to_string(i) + ".html"), "<html><body>" + body + "</body></html>");
+  for (int i = 0; i < 400; ++i)
+    writeFile(root / ("p" + std::to_string(i) + ".html"), "<html><body>" + body + "</body></html>");
   const fs::path whole = scratch.path() / "whole";
   ASSERT_EQ(runVxsp({"build", "--target", "js", "-o", whole.string(), root.string()}).exitCode, 0);
   const std::map<std::string, std::string> complete = filesUnder(whole);
@@ -215,7 +216,8 @@ TEST(SiteBuild, AStoppedRunLeavesOnlyWholePages) {
     const fs::path out = scratch.path() / ("stopped" + std::to_string(signal));
     const int child = startVxsp({"build", "--target", "js", "-j", "1", "-o", out.string(), root.string()});
     ASSERT_GT(child, 0);
-    for (int i = 0; i < 1000 && filesUnder(out).size() < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 1000 && filesUnder(out).size() < 3; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ::kill(child, signal);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -263,8 +265,8 @@ TEST(SiteBuild, NeverWritesOutsideItsOutputFolder) {
   EXPECT_TRUE(fs::is_symlink(out / "sub"));
   for (const char* page : {"sub/b", "sub/deeper/c"}) {
     SCOPED_TRACE(page);
-    EXPECT_NE(r.err.find("vxsp: failed '" + (root / page).string() + ".html': cannot write '" +
-                         (out / page).string() + ".jsp': '" + (out / "sub").string() +
+    EXPECT_NE(r.err.find("vxsp: failed '" + (root / page).string() + ".html': cannot write '" + (out / page).string() +
+                         ".jsp': '" + (out / "sub").string() +
                          "' is in the way: it is a symbolic link, which a site build does not write through\n"),
               std::string::npos)
         << r.err;
@@ -307,8 +309,8 @@ TEST(SiteBuild, RemovesTheTemporaryFilesThatAKilledRunLeft) {
   const std::vector<fs::path> left = {out / ".p1.jsp.tmpAbC123", out / ".p2.jsp.tmpZZZZZZ",
                                       out / "sub" / ".p3.jsp.tmp000000"};
   // Not to be touched: newer than the run, not one of its outputs, not of the pattern.
-  const std::vector<fs::path> kept = {out / ".p1.jsp.tmpNeW111", out / ".notes.txt.tmpABCDEF",
-                                      out / ".p1.jsp.tmpAB", out / "p1.jsp.tmpABCDEF"};
+  const std::vector<fs::path> kept = {out / ".p1.jsp.tmpNeW111", out / ".notes.txt.tmpABCDEF", out / ".p1.jsp.tmpAB",
+                                      out / "p1.jsp.tmpABCDEF"};
   for (const fs::path& file : left) writeFile(file, "complete page of a killed run");
   for (const fs::path& file : kept) writeFile(file, "keep");
   for (const fs::path& file : left) setModified(file, -1);
@@ -415,7 +417,8 @@ TEST(SiteBuild, ProgressBarShowsCountsRateAndTimeLeft) {
   const std::string dots(40, '.');
   const std::vector<Row> rows = {
       {0, 300, 0.0, 100, "[" + dots + "]  0/300 pages  0.0 pages/s"},
-      {150, 300, 3.0, 100, "[" + std::string(20, '#') + std::string(20, '.') + "]  150/300 pages  50.0 pages/s  3 s left"},
+      {150, 300, 3.0, 100,
+       "[" + std::string(20, '#') + std::string(20, '.') + "]  150/300 pages  50.0 pages/s  3 s left"},
       {10, 4000, 1.0, 100, "[" + dots + "]  10/4000 pages  10.0 pages/s  6 min 39 s left"},
       // the bar takes what the figures leave of a narrower line
       {300, 300, 2.0, 60, "[" + std::string(27, '#') + "]  300/300 pages  150.0 pages/s"},

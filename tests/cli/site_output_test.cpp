@@ -137,7 +137,9 @@ TEST(SiteBuild, WritesOnlyWhatChanged) {
        "vxsp: 1 page written, 2 unchanged"},
       {"the output, removed", [&] { fs::remove(out / "a.jsp"); }, build, "vxsp: 1 page written, 2 unchanged"},
       {"the output, edited", [&] { writeFile(out / "b.jsp", "edited"); }, build, "vxsp: 1 page written, 2 unchanged"},
-      {"an option", [] {}, {"build", "--target", "jsp", "--import", "my.rt", "-o", out.string(), root.string()},
+      {"an option",
+       [] {},
+       {"build", "--target", "jsp", "--import", "my.rt", "-o", out.string(), root.string()},
        "vxsp: 3 pages written, 0 unchanged"},
   };
   for (const Change& change : changes) {
@@ -165,10 +167,10 @@ TEST(SiteBuild, RemovesTheOutputsOfPagesThatAreGoneOrFailAndNothingElse) {
   const std::vector<std::string> build = {"build", "--target", "jsp", "-o", out.string(), root.string()};
   ASSERT_EQ(runVxsp(build).exitCode, 0);
 
-  fs::remove(root / "a.html");                                   // gone
-  fs::rename(root / "old", root / "new");                        // renamed with its folder
-  writeFile(root / "b.html", "<p>no body any more</p>");         // fails now
-  fs::remove(root / "edited.html");                              // gone, but its output was edited since
+  fs::remove(root / "a.html");                            // gone
+  fs::rename(root / "old", root / "new");                 // renamed with its folder
+  writeFile(root / "b.html", "<p>no body any more</p>");  // fails now
+  fs::remove(root / "edited.html");                       // gone, but its output was edited since
   writeFile(out / "edited.jsp", "hand-edited");
   const RunResult r = runVxsp(build);
   EXPECT_EQ(r.exitCode, 1) << r.err;
@@ -184,8 +186,8 @@ TEST(SiteBuild, RemovesTheOutputsOfPagesThatAreGoneOrFailAndNothingElse) {
     EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
   }
   EXPECT_EQ(countsLine(r.err), "vxsp: 1 page written, 1 unchanged, 3 removed, 1 failed");
-  EXPECT_EQ(filesIn(out), (std::vector<std::string>{"WEB-INF/web.xml", "c.jsp", "edited.jsp", "mine.jsp",
-                                                    "new/d.jsp", "notes.txt"}));
+  EXPECT_EQ(filesIn(out),
+            (std::vector<std::string>{"WEB-INF/web.xml", "c.jsp", "edited.jsp", "mine.jsp", "new/d.jsp", "notes.txt"}));
   EXPECT_FALSE(fs::exists(out / "old")) << "a folder the removals left empty goes";
 
   // A record that names a file outside the output folder, or one reached
@@ -211,8 +213,8 @@ TEST(SiteBuild, RemovesTheOutputsOfPagesThatAreGoneOrFailAndNothingElse) {
 TEST(SiteBuild, ExclusionsLeavePagesOut) {
   ScratchDir scratch;
   const fs::path root = scratch.path() / "site";
-  for (const char* page : {"index.html", "header.part.html", "keep.part.html", "includes/menu.html",
-                           "drafts/x/y.html", "notes/n.html"}) {
+  for (const char* page :
+       {"index.html", "header.part.html", "keep.part.html", "includes/menu.html", "drafts/x/y.html", "notes/n.html"}) {
     writeFile(root / page, kPage);
   }
   writeFile(root / ".vxspignore", "# fragments are included, not served\n*.part.html\n!keep.part.html\nincludes/\n");
@@ -257,14 +259,15 @@ TEST(SiteBuild, TakesItsOptionsFromTheProjectFile) {
   const std::string file = (root / "vxsp.toml").string();
   const std::vector<std::pair<std::string, std::string>> rows = {
       {"target = \"jsp\"\ntarget = \"js\"\n", file + ":2:10: "},  // a key twice
-      {"target = jsp\n", file + ":1:10: "},                        // a bare word is no value
+      {"target = jsp\n", file + ":1:10: "},                       // a bare word is no value
       {"target = \"asp\"\n", file + ":1:10: expected \"jsp\" or \"js\" for 'target', not \"asp\""},
       {"target = 1\n", file + ":1:10: expected a string for 'target'"},
       {"exclude = \"a\"\n", file + ":1:11: expected an array of strings for 'exclude'"},
       {"exclude = [\"a\", 2]\n", file + ":1:17: expected a string for 'exclude'"},
       {"encoding = \"klingon\"\n", file + ":1:12: expected an encoding label for 'encoding', not \"klingon\""},
       {"import = \"com..rt\"\n", file + ":1:10: expected a Java package name for 'import', not \"com..rt\""},
-      {"# fine\n\ntargte = \"jsp\"\n", file + ":3:1: unknown key 'targte'; expected target, import, encoding or exclude"},
+      {"# fine\n\ntargte = \"jsp\"\n",
+       file + ":3:1: unknown key 'targte'; expected target, import, encoding or exclude"},
       {"[build]\ntarget = \"jsp\"\n", file + ":1:2: unknown key 'build'"},  // no tables
   };
   const fs::path fresh = scratch.path() / "fresh";
@@ -306,8 +309,8 @@ TEST(SiteBuild, WatchBuildsAgainWhatChanges) {
   for (const char* page : {"a.html", "b.html", "sub/c.html"}) writeFile(root / page, kPage);
   const fs::path out = scratch.path() / "out";
   int errors = -1;
-  const int child = startVxspReadingErrors({"build", "--target", "jsp", "--watch", "-o", "out", "site"},
-                                           scratch.path(), errors);
+  const int child =
+      startVxspReadingErrors({"build", "--target", "jsp", "--watch", "-o", "out", "site"}, scratch.path(), errors);
   ASSERT_GT(child, 0);
   std::string text;
   constexpr auto kLimit = std::chrono::seconds(20);

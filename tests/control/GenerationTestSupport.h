@@ -34,9 +34,7 @@ struct JspOutput {
   BStr declaration;
   BStr script;
   // Both texts as one JSP golden fixture holds them.
-  std::u16string golden() const {
-    return u"## declaration\n" + declaration.str() + u"## script\n" + script.str();
-  }
+  std::u16string golden() const { return u"## declaration\n" + declaration.str() + u"## script\n" + script.str(); }
 };
 
 struct JavaScriptOutput {
@@ -66,8 +64,8 @@ class GenerationTest : public ::testing::Test {
   // Through the control's automation member, as the editor calls it.
   JspOutput generateJsp(const BStr& pageName = BStr(u"orders.jsp")) {
     JspOutput out;
-    out.status = control_->GenerateJSP(page_.treeExpert.get(), page_.tagList.get(), pageName, &out.declaration,
-                                       &out.script);
+    out.status =
+        control_->GenerateJSP(page_.treeExpert.get(), page_.tagList.get(), pageName, &out.declaration, &out.script);
     return out;
   }
   JavaScriptOutput generateJavaScript() {

@@ -131,12 +131,15 @@ TEST_F(PageGeneration, BodySettingsInBothTargets) {
   };
   const Row rows[] = {
       {"", {u"\t\tshowErrorsInAlert = false;", u"\t\tshowErrorsOnPage = false;"}, {}},
-      {"VXERRORSALERT", {u"\t\tshowErrorsInAlert = true;", u"\t\tshowErrorsOnPage = false;"},
+      {"VXERRORSALERT",
+       {u"\t\tshowErrorsInAlert = true;", u"\t\tshowErrorsOnPage = false;"},
        {u"\tthis.showErrorsInAlert = true;"}},
       // Present without a value, or with an empty one: shown, no position.
-      {"VXERRORSONPAGE", {u"\t\tshowErrorsInAlert = false;", u"\t\tshowErrorsOnPage = true;"},
+      {"VXERRORSONPAGE",
+       {u"\t\tshowErrorsInAlert = false;", u"\t\tshowErrorsOnPage = true;"},
        {u"\tthis.showErrorsOnPage = true;"}},
-      {"VXERRORSONPAGE=''", {u"\t\tshowErrorsInAlert = false;", u"\t\tshowErrorsOnPage = true;"},
+      {"VXERRORSONPAGE=''",
+       {u"\t\tshowErrorsInAlert = false;", u"\t\tshowErrorsOnPage = true;"},
        {u"\tthis.showErrorsOnPage = true;"}},
       {"vxerrorsonpage=top",
        {u"\t\tshowErrorsInAlert = false;", u"\t\tshowErrorsOnPage = true;", u"\t\tshowErrorsAtTop = true;"},
@@ -145,7 +148,8 @@ TEST_F(PageGeneration, BodySettingsInBothTargets) {
        {u"\t\tshowErrorsInAlert = false;", u"\t\tshowErrorsOnPage = true;", u"\t\tshowErrorsAtTop = false;"},
        {u"\tthis.showErrorsOnPage = true;", u"\tthis.showErrorsAtTop = false;"}},
       // Any other value hides them, in both targets.
-      {"VXERRORSONPAGE=Middle", {u"\t\tshowErrorsInAlert = false;", u"\t\tshowErrorsOnPage = false;"},
+      {"VXERRORSONPAGE=Middle",
+       {u"\t\tshowErrorsInAlert = false;", u"\t\tshowErrorsOnPage = false;"},
        {u"\tthis.showErrorsOnPage = false;"}},
       // An empty destination is still a destination.
       {"VXDESTINATION=''",
@@ -382,8 +386,7 @@ TEST_F(PageGeneration, JspWithoutPageNameNeedsThePageInformation) {
     // A given name needs no page information.
     load(std::string(kPlainPage));
     tree = make<TreeExpertWithPageInfo>(page_.treeExpert, row.answer, row.info);
-    jsp.status = control_->GenerateJSP(tree.get(), page_.tagList.get(), BStr(u"x.jsp"), &jsp.declaration,
-                                       &jsp.script);
+    jsp.status = control_->GenerateJSP(tree.get(), page_.tagList.get(), BStr(u"x.jsp"), &jsp.declaration, &jsp.script);
     EXPECT_EQ(jsp.status, S_OK);
   }
 }
@@ -391,11 +394,10 @@ TEST_F(PageGeneration, JspWithoutPageNameNeedsThePageInformation) {
 TEST_F(PageGeneration, FailingBodyStepEndsTheCallWithItsStatus) {
   // Elements of the editor's class cannot be made, so the body code objects
   // cannot be either.
-  ClassRegistry::instance().add(CLSID_HTMLElement, u"",
-                                [](const IID&, void** out) noexcept -> HRESULT {
-                                  *out = nullptr;
-                                  return E_OUTOFMEMORY;
-                                });
+  ClassRegistry::instance().add(CLSID_HTMLElement, u"", [](const IID&, void** out) noexcept -> HRESULT {
+    *out = nullptr;
+    return E_OUTOFMEMORY;
+  });
   load(std::string(kEventsPage));
   const JspOutput jsp = generateJsp();
   load(std::string(kEventsPage));

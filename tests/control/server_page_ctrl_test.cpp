@@ -304,54 +304,85 @@ TEST(ServerPageCtrl, EveryMemberAnswersByName) {
     std::function<void(CVXServerPageCtrl&, const Variant&)> check;
   };
   const std::vector<Row> rows = {
-      {u"AddParameter", 103, InvokeKind::Method, {Variant(u"p"), Variant(u"1")}, S_OK,
+      {u"AddParameter",
+       103,
+       InvokeKind::Method,
+       {Variant(u"p"), Variant(u"1")},
+       S_OK,
        [](CVXServerPageCtrl& c, const Variant&) {
          EXPECT_EQ(namesOf(c.pageParameters()), std::vector<std::u16string>{u"p"});
        }},
-      {u"AddVariable", 101, InvokeKind::Method,
-       {Variant(u""), Variant(u"1"), Variant(u"page"), Variant(), Variant(u"NONE")}, S_OK,
+      {u"AddVariable",
+       101,
+       InvokeKind::Method,
+       {Variant(u""), Variant(u"1"), Variant(u"page"), Variant(), Variant(u"NONE")},
+       S_OK,
        [](CVXServerPageCtrl& c, const Variant&) {
          EXPECT_EQ(namesOf(c.pageVariables()), std::vector<std::u16string>{u"pageVar_0"});
        }},
-      {u"addvariable2", 111, InvokeKind::Method,
-       {Variant(u"w"), Variant(u"1"), Variant(u"page"), Variant(), Variant(u"NONE"), Variant(u"long")}, S_OK,
+      {u"addvariable2",
+       111,
+       InvokeKind::Method,
+       {Variant(u"w"), Variant(u"1"), Variant(u"page"), Variant(), Variant(u"NONE"), Variant(u"long")},
+       S_OK,
        [](CVXServerPageCtrl& c, const Variant&) {
          std::u16string type;
          c.pageVariables().typeOf(u"w", type);
          EXPECT_EQ(type, u"long");
        }},
-      {u"AddTarnObject", 102, InvokeKind::Method,
+      {u"AddTarnObject",
+       102,
+       InvokeKind::Method,
        {Variant(), Variant(u"Store/Cart"), Variant(u"srv"), Variant(), Variant(u"page"), Variant(),
         Variant(u"Constant"), Variant(u"u"), Variant(u"Constant"), Variant(u"pw"), Variant(u"prof")},
        S_OK,
        [](CVXServerPageCtrl& c, const Variant&) {
          EXPECT_EQ(namesOf(c.componentObjects()), std::vector<std::u16string>{u"Cart"});
        }},
-      {u"AddEvent", 104, InvokeKind::Method, {Variant(u"p"), Variant(u"go()")}, S_OK,
+      {u"AddEvent",
+       104,
+       InvokeKind::Method,
+       {Variant(u"p"), Variant(u"go()")},
+       S_OK,
        [](CVXServerPageCtrl& c, const Variant&) { EXPECT_EQ(eventsOf(c).size(), 1u); }},
       {u"IsUniqueName", 100, InvokeKind::Method, {Variant(u"p")}, E_FAIL, nothingElse},
       {u"ISUNIQUENAME", 100, InvokeKind::Method, {Variant(u"q")}, S_OK, nothingElse},
-      {u"GetUniqueName", 107, InvokeKind::Method, {Variant(u"p")}, S_OK,
+      {u"GetUniqueName",
+       107,
+       InvokeKind::Method,
+       {Variant(u"p")},
+       S_OK,
        [](CVXServerPageCtrl&, const Variant& r) { EXPECT_EQ(r.bstr().view(), u"p_0"); }},
       {u"variables", 1, InvokeKind::PropertyGet, {}, S_OK, collectionIs(control->pageVariables())},
       {u"parameters", 2, InvokeKind::PropertyGet, {}, S_OK, collectionIs(control->pageParameters())},
       {u"tarnObjects", 3, InvokeKind::PropertyGet, {}, S_OK, collectionIs(control->componentObjects())},
       {u"events", 4, InvokeKind::PropertyGet, {}, S_OK, collectionIs(eventsOf(*control))},
       {u"IsEmpty", 110, InvokeKind::Method, {}, E_FAIL, nothingElse},
-      {u"Write", 105, InvokeKind::Method, {}, S_OK,
+      {u"Write",
+       105,
+       InvokeKind::Method,
+       {},
+       S_OK,
        [](CVXServerPageCtrl&, const Variant& r) {
          EXPECT_EQ(r.bstr().view(),
                    u"param('p''1')var('pageVar_0''1''P''''N''')var('w''1''P''''N''long')"
                    u"tarn('Cart''Store/Cart''srv''''P''''C''u''C''pw')");
        }},
-      {u"Read", 106, InvokeKind::Method, {Variant(u"var('r''''P''''N')")}, S_OK,
+      {u"Read",
+       106,
+       InvokeKind::Method,
+       {Variant(u"var('r''''P''''N')")},
+       S_OK,
        [](CVXServerPageCtrl& c, const Variant&) {
          EXPECT_EQ(namesOf(c.pageVariables()), std::vector<std::u16string>{u"r"});
          EXPECT_EQ(eventsOf(c).size(), 0u);
        }},
       // The generators are reached with their in- and out-arguments.
-      {u"GenerateJSP", 108, InvokeKind::Method,
-       {Variant(), Variant(), Variant(u"page"), Variant::byRef(outA), Variant::byRef(outB)}, typedJsp,
+      {u"GenerateJSP",
+       108,
+       InvokeKind::Method,
+       {Variant(), Variant(), Variant(u"page"), Variant::byRef(outA), Variant::byRef(outB)},
+       typedJsp,
        nothingElse},
       {u"GenerateJavaScript", 109, InvokeKind::Method, {Variant(), Variant()}, typedJs, nothingElse},
   };
@@ -421,16 +452,15 @@ TEST(ServerPageCtrl, GuardTurnsRaisedErrorsIntoStatusesAndErrorInformation) {
     std::uint32_t helpContext;
   };
   const Row rows[] = {
-      {"automation error: its status, no error information", [] { throw AutomationError(E_POINTER); }, E_POINTER,
-       false, u"", u"", u"", 0},
-      {"dispatch error with help file",
-       [] { throw DispatchError(5, u"Bad value", u"VXSource", u"own.hlp", 42); },
+      {"automation error: its status, no error information", [] { throw AutomationError(E_POINTER); }, E_POINTER, false,
+       u"", u"", u"", 0},
+      {"dispatch error with help file", [] { throw DispatchError(5, u"Bad value", u"VXSource", u"own.hlp", 42); },
        static_cast<HRESULT>(0x80040205u), true, u"Bad value", u"VXSource", u"own.hlp", 42},
       {"dispatch error with help context only: the module's help file",
        [] { throw DispatchError(0x10, u"No file", u"Src", u"", 9); }, static_cast<HRESULT>(0x80040210u), true,
        u"No file", u"Src", std::u16string(kModuleHelpFile), 9},
-      {"dispatch error without help", [] { throw DispatchError(1, u"Plain"); }, static_cast<HRESULT>(0x80040201u),
-       true, u"Plain", u"", u"", 0},
+      {"dispatch error without help", [] { throw DispatchError(1, u"Plain"); }, static_cast<HRESULT>(0x80040201u), true,
+       u"Plain", u"", u"", 0},
       {"out of memory", [] { throw std::bad_alloc(); }, E_OUTOFMEMORY, true, std::u16string(kOutOfMemoryText),
        std::u16string(kModuleName), u"", 0},
       {"any other exception", [] { throw std::runtime_error("boom"); }, E_UNEXPECTED, true,
@@ -480,8 +510,8 @@ TEST(ServerPageCtrl, GuardTurnsRaisedErrorsIntoStatusesAndErrorInformation) {
 TEST(ServerPageCtrl, AnswersItsInterfacesAndSupportsErrorInfoForTheDualOne) {
   ComPtr<CVXServerPageCtrl> control = make<CVXServerPageCtrl>();
   IUnknown* identity = control->identity();
-  for (const IID& iid : {IUnknown::iid, IDispatch::iid, IVXServerPage::iid, IVXServerPage::dispIid,
-                         IObjectSafety::iid, ISupportErrorInfo::iid}) {
+  for (const IID& iid : {IUnknown::iid, IDispatch::iid, IVXServerPage::iid, IVXServerPage::dispIid, IObjectSafety::iid,
+                         ISupportErrorInfo::iid}) {
     SCOPED_TRACE(iid.toString());
     ComPtr<IUnknown> answered;
     ASSERT_EQ(control->QueryInterface(iid, answered.putVoid()), S_OK);

@@ -12,11 +12,11 @@
 #include "controls/ControlKind.h"
 #include "controls/FormControlList.h"
 #include "host/PageElement.h"
-#include "js/JsControlEmitter.h"
-#include "jsp/JspControlEmitter.h"
 #include "host/PageNode.h"
 #include "host/PageServices.h"
 #include "host/PageTreeTestSupport.h"
+#include "js/JsControlEmitter.h"
+#include "jsp/JspControlEmitter.h"
 #include "platform/ClassRegistry.h"
 #include "platform/ErrorInfo.h"
 
@@ -112,7 +112,9 @@ class ControlsTest : public ::testing::Test {
 
   // Both targets, for tables that run each row in each.
   static constexpr ScriptTarget kTargets[] = {ScriptTarget::JavaScript, ScriptTarget::Jsp};
-  static const char* targetName(ScriptTarget target) { return target == ScriptTarget::Jsp ? "JSP" : "server JavaScript"; }
+  static const char* targetName(ScriptTarget target) {
+    return target == ScriptTarget::Jsp ? "JSP" : "server JavaScript";
+  }
 
   PageServices page_;
   std::unique_ptr<CFormControlList> list_;

@@ -78,10 +78,10 @@ TEST_F(ControlDiscovery, NamesAndKindsOfRecords) {
     ControlKind kind;
   };
   const Expected expected[] = {
-      {"t", ControlKind::Text},         // no TYPE: a text control
-      {"", ControlKind::Text},          // NAME present but empty wins over ID
-      {"i2", ControlKind::CheckBox},    // ID when NAME is absent
-      {"?", ControlKind::Unknown},      // a control without name is of no kind
+      {"t", ControlKind::Text},       // no TYPE: a text control
+      {"", ControlKind::Text},        // NAME present but empty wins over ID
+      {"i2", ControlKind::CheckBox},  // ID when NAME is absent
+      {"?", ControlKind::Unknown},    // a control without name is of no kind
       {"o", ControlKind::StaticText},
   };
   const CFormControlList& list = scan(ScriptTarget::Jsp);
@@ -184,7 +184,7 @@ TEST_F(ControlDiscovery, RadioGroupValueIsTheFirstCheckedButtons) {
        "<INPUT TYPE=radio NAME=r VALUE=c CHECKED>",
        "b"},
       {"<INPUT TYPE=radio NAME=r VALUE=a CHECKED><INPUT TYPE=radio NAME=r VALUE=b CHECKED>", "a"},
-      {"<INPUT TYPE=radio NAME=r VALUE=a><INPUT TYPE=radio NAME=r VALUE=b>", ""},  // none checked
+      {"<INPUT TYPE=radio NAME=r VALUE=a><INPUT TYPE=radio NAME=r VALUE=b>", ""},          // none checked
       {"<INPUT TYPE=radio NAME=r CHECKED><INPUT TYPE=radio NAME=r VALUE=b CHECKED>", ""},  // the first has no VALUE
   };
   for (const Row& row : rows) {

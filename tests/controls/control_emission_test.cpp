@@ -83,8 +83,9 @@ TEST_F(ControlEmission, JavaScriptSectionHeadingsAndEvents) {
       {"save", &JavaScriptSections::jsSave, "\t// controls\r\n"},
       {"control events", &JavaScriptSections::jsControlEvents, "\t// Control events\r\n"},
   };
-  load("<BODY><INPUT VXSERVERSCRIPTABLE TYPE=submit><SELECT VXSERVERSCRIPTABLE></SELECT>"
-       "<A VXSERVERSCRIPTABLE HREF=x.htm></A></BODY>");
+  load(
+      "<BODY><INPUT VXSERVERSCRIPTABLE TYPE=submit><SELECT VXSERVERSCRIPTABLE></SELECT>"
+      "<A VXSERVERSCRIPTABLE HREF=x.htm></A></BODY>");
   JsControlSections sections(scan(ScriptTarget::JavaScript));
   for (const Row& row : rows) {
     SCOPED_TRACE(row.section);

@@ -38,7 +38,7 @@ TEST(ControlKind, RuntimeClassesOfBothTargets) {
       {u"object", {}, u"CLSID:A5A59498-0000-4F8E-AD9F-5CABEF2002A3", "VXWebTabulaClass", "factory"},
       {u"OBJECT", {}, u"clsid:A5A5DF1A-0000-4AC1-871B-39154D8B785D", "VXUnknownClass", "none"},
       {u"OBJECT", {}, {}, "VXUnknownClass", "none"},
-      {u"OBJECT", u"text", {}, "VXUnknownClass", "none"},  // TYPE counts for INPUT only
+      {u"OBJECT", u"text", {}, "VXUnknownClass", "none"},                 // TYPE counts for INPUT only
       {u"INPUT", u"text", kTabulaClassId, "VXTextClass", "VXTextClass"},  // CLASSID for OBJECT only
       {u"SPAN", {}, {}, "VXUnknownClass", "none"},
       {{}, u"text", {}, "VXUnknownClass", "none"},  // no tag name
@@ -62,11 +62,8 @@ TEST(ControlKind, InputButtonTypesSayWhatAClickDoes) {
     bool showsAsButton, submits;
   };
   const Row rows[] = {
-      {u"INPUT", u"button", true, false},
-      {u"input", u"SUBMIT", true, true},
-      {u"INPUT", u"reset", false, false},
-      {u"INPUT", u"text", false, false},
-      {u"BUTTON", u"submit", false, false},
+      {u"INPUT", u"button", true, false}, {u"input", u"SUBMIT", true, true},    {u"INPUT", u"reset", false, false},
+      {u"INPUT", u"text", false, false},  {u"BUTTON", u"submit", false, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(narrow(row.tag) + " " + narrow(row.type));

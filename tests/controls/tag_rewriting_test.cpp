@@ -75,7 +75,9 @@ TEST_F(TagRewriting, FailureEndsWithNullPointerAndKeepsEarlierEdits) {
               S_OK);
     ASSERT_EQ(list->controls().size(), 1u);
     testing::CreationFailure<CPageNode> failure(row.nodesAllowed);
-    EXPECT_EQ(testing::statusOf([&] { list->rewriteTag(list->controls()[0], testing::rewritingStepsFor(ScriptTarget::JavaScript)); }), E_POINTER);
+    EXPECT_EQ(testing::statusOf(
+                  [&] { list->rewriteTag(list->controls()[0], testing::rewritingStepsFor(ScriptTarget::JavaScript)); }),
+              E_POINTER);
     EXPECT_TRUE(sameBytes(row.expected, page_.html()));
   }
 }

@@ -83,8 +83,8 @@ TEST(AttributeValues, EncodedValuesDecodeToThemselves) {
     EXPECT_EQ(decodeAttributeValue(row.encoded), row.value);
   }
   // Random values from the characters that matter.
-  const std::u16string pieces[] = {u"&", u"\"", u"'", u"a", u";", u"#", u"x", u"1", u"amp", u"lt", u"quot",
-                                   u"<", u"%", u">", u"<%", u"%>", u"<!--", u"-->", u"-", u"!", u"=", u" "};
+  const std::u16string pieces[] = {u"&", u"\"", u"'", u"a",  u";",  u"#",    u"x",   u"1", u"amp", u"lt", u"quot",
+                                   u"<", u"%",  u">", u"<%", u"%>", u"<!--", u"-->", u"-", u"!",   u"=",  u" "};
   std::mt19937 random(20);
   for (int i = 0; i < 20000; ++i) {
     std::u16string value;

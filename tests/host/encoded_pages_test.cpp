@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "PageTreeTestSupport.h"
 #include "host/EncodingSniffer.h"
 #include "host/HtmlDocument.h"
 #include "host/PageServices.h"
 #include "host/Utf16Text.h"
 #include "hostapi/HostInterfaces.h"
-#include "PageTreeTestSupport.h"
 
 namespace vx {
 namespace {
@@ -120,8 +120,8 @@ TEST(EncodedPages, ConvertedPagesKeepInvalidBytesAndModesAroundEdits) {
   ASSERT_EQ(document.load(utf16, TextEncoding::Utf16Le).status, HtmlParseStatus::Ok);
   EXPECT_TRUE(sameBytes(utf16, document.toHtml()));
   document.findElement("p").setAttribute("id", "\xC3\xA9");  // é, given in the tree's UTF-8
-  EXPECT_TRUE(sameBytes(std::string("<\0p\0 \0i\0d\0=\0\"\0\xE9\0\"\0>\0\x00\xD8x\0<\0/\0p\0>\0", 32),
-                        document.toHtml()));
+  EXPECT_TRUE(
+      sameBytes(std::string("<\0p\0 \0i\0d\0=\0\"\0\xE9\0\"\0>\0\x00\xD8x\0<\0/\0p\0>\0", 32), document.toHtml()));
 
   // ISO-2022-JP: an edit after a run that ends in double-byte mode starts
   // with a return to ASCII; the run after it brings its own escape, and no two

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "host/PageLoader.h"
 #include "PageTreeTestSupport.h"
+#include "host/PageLoader.h"
 
 namespace vx {
 namespace {
@@ -60,8 +60,9 @@ TEST(EncodingSniffer, PrescanFindsTheMetaDeclaration) {
       {padding + padding + "<meta charset=big5>", "(none)"},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.page.size() > 200 ? "(" + std::to_string(row.page.size()) + " bytes) " + row.page.substr(row.page.size() - 40)
-                                       : row.page);
+    SCOPED_TRACE(row.page.size() > 200
+                     ? "(" + std::to_string(row.page.size()) + " bytes) " + row.page.substr(row.page.size() - 40)
+                     : row.page);
     EXPECT_EQ(nameOf(prescanForMetaCharset(row.page)), row.expected);
   }
 }
@@ -95,7 +96,8 @@ TEST(EncodingSniffer, StepsComeInTheStandardsOrder) {
 
 TEST(EncodingSniffer, GuessesAPageThatDeclaresNothingAndIsNotUtf8) {
   std::string eucJp;
-  for (int i = 0; i < 40; ++i) eucJp += "\xC6\xFC\xCB\xDC\xB8\xEC\xA4\xCE\xA5\xDA\xA1\xBC\xA5\xB8\xA4\xC7\xA4\xB9\xA1\xA3";
+  for (int i = 0; i < 40; ++i)
+    eucJp += "\xC6\xFC\xCB\xDC\xB8\xEC\xA4\xCE\xA5\xDA\xA1\xBC\xA5\xB8\xA4\xC7\xA4\xB9\xA1\xA3";
   const struct {
     std::string bytes;
     std::string name;
@@ -161,8 +163,8 @@ TEST(EncodingSniffer, LateMetaChangesAnAssumedEncoding) {
       // Character references in the value are decoded as the tokenizer does.
       {comment + "<meta charset=\"iso-8859-&#50;\">", std::nullopt, "ISO-8859-2", EncodingSource::Meta},
       // A META in a comment or a script is no element; the page stays as assumed.
-      {comment + "<!--<meta charset=iso-8859-2>--><script>'<meta charset=iso-8859-2>'</script>", std::nullopt,
-       "UTF-8", EncodingSource::Utf8},
+      {comment + "<!--<meta charset=iso-8859-2>--><script>'<meta charset=iso-8859-2>'</script>", std::nullopt, "UTF-8",
+       EncodingSource::Utf8},
       // Named by the user: certain, the META does not change it.
       {comment + "<meta charset=iso-8859-2>", TextEncoding::Windows1252, "windows-1252", EncodingSource::Option},
   };
@@ -170,8 +172,7 @@ TEST(EncodingSniffer, LateMetaChangesAnAssumedEncoding) {
     SCOPED_TRACE(testing::visibleBytes(row.page.substr(comment.size())));
     SniffedEncoding sniffed = sniffEncoding(row.page, row.option);
     HtmlDocument tree;
-    ASSERT_EQ(loadSniffedPage(tree, std::make_unique<StringPageBytes>(row.page), sniffed).status,
-              HtmlParseStatus::Ok);
+    ASSERT_EQ(loadSniffedPage(tree, std::make_unique<StringPageBytes>(row.page), sniffed).status, HtmlParseStatus::Ok);
     EXPECT_EQ(encodingName(sniffed.encoding), row.encoding);
     EXPECT_EQ(sniffed.source, row.source);
     EXPECT_EQ(tree.encoding(), sniffed.encoding);

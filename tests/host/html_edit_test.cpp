@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/HtmlDocument.h"
 #include "PageTreeTestSupport.h"
+#include "host/HtmlDocument.h"
 
 namespace vx {
 namespace {
@@ -40,13 +40,10 @@ TEST(HtmlEdit, WrittenForm) {
       {"no entity escaping of quotes, ampersands or angle brackets", "<a>",
        [](HtmlDocument& d) { first(d, "a").setAttribute("title", "a & \"b\" <c>"); }, "<a title=\"a & \"b\" <c>\">"},
       {"a bare attribute is its name alone, even a whole server expression", "<input name=c>",
-       [](HtmlDocument& d) {
-         first(d, "input").setAttribute("<%= vxPage.c.getDisabledAttribute() %>", std::nullopt);
-       },
+       [](HtmlDocument& d) { first(d, "input").setAttribute("<%= vxPage.c.getDisabledAttribute() %>", std::nullopt); },
        "<input name=c <%= vxPage.c.getDisabledAttribute() %>>"},
       {"an attribute made bare loses its value", "<option value=1 selected=\"selected\">",
-       [](HtmlDocument& d) { first(d, "option").setAttribute("SELECTED", std::nullopt); },
-       "<option value=1 selected>"},
+       [](HtmlDocument& d) { first(d, "option").setAttribute("SELECTED", std::nullopt); }, "<option value=1 selected>"},
       {"removal drops the attribute and its lead", "<input type=checkbox CHECKED name=c>",
        [](HtmlDocument& d) { first(d, "input").removeAttribute("checked"); }, "<input type=checkbox name=c>"},
       {"removal drops every duplicate", "<a x=1 b X=2>", [](HtmlDocument& d) { first(d, "a").removeAttribute("x"); },
@@ -61,8 +58,8 @@ TEST(HtmlEdit, WrittenForm) {
        [](HtmlDocument& d) { first(d, "object").setTagName("SPAN"); }, "<SPAN classid=x>inner</SPAN>"},
       {"a renamed void tag gets an end tag", "<input a=1>x",
        [](HtmlDocument& d) { first(d, "input").setTagName("SPAN"); }, "<SPAN a=1></SPAN>x"},
-      {"an implied end tag stays unwritten", "<p>a<p>b",
-       [](HtmlDocument& d) { first(d, "p").setTagName("div"); }, "<div>a<p>b"},
+      {"an implied end tag stays unwritten", "<p>a<p>b", [](HtmlDocument& d) { first(d, "p").setTagName("div"); },
+       "<div>a<p>b"},
       {"text nodes inserted around a tag", "<body><input name=a></body>",
        [](HtmlDocument& d) {
          HtmlNode input = first(d, "input");
@@ -169,8 +166,10 @@ TEST(HtmlEdit, EditsSpreadOverALargePageEachKeepTheirOwnNode) {
       ASSERT_TRUE(items[i].setAttribute("e", "again" + std::to_string(i)));
     }
     expected += "<i n=" + std::to_string(i);
-    if (i % 21 == 0) expected += " e=\"again" + std::to_string(i) + "\"";
-    else if (edited) expected += " e=\"" + std::to_string(i) + "\"";
+    if (i % 21 == 0)
+      expected += " e=\"again" + std::to_string(i) + "\"";
+    else if (edited)
+      expected += " e=\"" + std::to_string(i) + "\"";
     expected += ">t</i>";
   }
   HtmlNode list = document.findElement("div");

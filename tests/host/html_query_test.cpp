@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/HtmlDocument.h"
 #include "PageTreeTestSupport.h"
+#include "host/HtmlDocument.h"
 
 namespace vx {
 namespace {
@@ -35,8 +35,7 @@ TEST(HtmlQuery, FindElementsWithAttributeInDocumentOrder) {
       "<form><input name=a VXSERVERSCRIPTABLE><div><select name=b vxServerScriptable=\"\">"
       "<option name=o></select></div><textarea name=c VxServerScriptable=1></textarea>"
       "<!-- <input name=commented VXSERVERSCRIPTABLE> --></form><input name=d>");
-  EXPECT_EQ(names(document.findElementsWithAttribute("VXSERVERSCRIPTABLE")),
-            (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(names(document.findElementsWithAttribute("VXSERVERSCRIPTABLE")), (std::vector<std::string>{"a", "b", "c"}));
 
   document.findElement("select").removeAttribute("vxserverscriptable");
   document.findElement("option").setAttribute("VXSERVERSCRIPTABLE", std::nullopt);
@@ -59,12 +58,12 @@ TEST(HtmlQuery, AttributeValues) {
   };
   const std::vector<Row> rows = {
       {"TYPE", "text"},
-      {"value", ""},           // present and empty
-      {"bare", ""},            // present without a value
-      {"title", "a&amp;b"},    // as written: references are not decoded
+      {"value", ""},         // present and empty
+      {"bare", ""},          // present without a value
+      {"title", "a&amp;b"},  // as written: references are not decoded
       {"data", "x=y"},
       {"checked", "checked"},
-      {"name", "a"},           // the first of duplicates counts
+      {"name", "a"},  // the first of duplicates counts
       {"absent", std::nullopt},
   };
   for (const Row& row : rows) {
@@ -138,8 +137,7 @@ TEST(HtmlQuery, Neighbours) {
 
   HtmlNode null;
   EXPECT_EQ(null.kind(), NodeKind::None);
-  EXPECT_FALSE(null.parent() || null.firstChild() || null.lastChild() || null.nextSibling() ||
-               null.previousSibling());
+  EXPECT_FALSE(null.parent() || null.firstChild() || null.lastChild() || null.nextSibling() || null.previousSibling());
   EXPECT_EQ(null.tagName(), "");
   EXPECT_FALSE(null.attribute("x"));
   EXPECT_FALSE(null.setAttribute("x", "1"));

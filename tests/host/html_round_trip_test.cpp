@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/HtmlDocument.h"
 #include "PageTreeTestSupport.h"
+#include "host/HtmlDocument.h"
 
 namespace vx {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/HtmlDocument.h"
 #include "PageTreeTestSupport.h"
+#include "host/HtmlDocument.h"
 
 namespace vx {
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "PageTreeTestSupport.h"
+#include "host/PageServices.h"
 #include "hostapi/HostDocument.h"
 #include "hostapi/HostInterfaces.h"
-#include "host/PageServices.h"
 #include "model/ModelTestSupport.h"
 #include "platform/ClassRegistry.h"
-#include "PageTreeTestSupport.h"
 
 namespace vx {
 namespace {
@@ -87,8 +87,9 @@ TEST_F(PageServicesTest, FindNodeAnswersTheFirstTagOrAFailure) {
 }
 
 TEST_F(PageServicesTest, EnumeratorWalksTaggedNodesInDocumentOrder) {
-  load("<form><input name=a VXSERVERSCRIPTABLE><p><textarea name=b vxserverscriptable></textarea>"
-       "<select name=c VxServerScriptable=''></select><input name=d></form>");
+  load(
+      "<form><input name=a VXSERVERSCRIPTABLE><p><textarea name=b vxserverscriptable></textarea>"
+      "<select name=c VxServerScriptable=''></select><input name=d></form>");
   ComPtr<IHTMLNodeEnumerator> nodes;
   ASSERT_EQ(tree().FindNodesWithAttribute(BStr(u"VXSERVERSCRIPTABLE"), nodes.put()), S_OK);
 
@@ -304,8 +305,7 @@ TEST_F(PageServicesTest, KindsAndTexts) {
   EXPECT_EQ(kindOf(bold), 6);
   EXPECT_EQ(element(bold)->SetText(BStr(u"x")), E_INVALIDARG) << "an element has no text of its own";
   EXPECT_EQ(element(bold)->SetKind(5), E_INVALIDARG);
-  EXPECT_EQ(element(step(find(u"TEXTAREA"), &IHTMLNode::GetFirstChild))->SetText(BStr(u"<%= vxPage.t.value %>")),
-            S_OK);
+  EXPECT_EQ(element(step(find(u"TEXTAREA"), &IHTMLNode::GetFirstChild))->SetText(BStr(u"<%= vxPage.t.value %>")), S_OK);
   EXPECT_TRUE(sameBytes("<div><!--EVALUATE EXPR=\"d.value\" --></div><textarea name=t><%= vxPage.t.value %></textarea>",
                         page_.html()));
 }
@@ -328,9 +328,10 @@ TEST_F(PageServicesTest, CreatedTextNodesAroundATag) {
     EXPECT_EQ(tree().InsertNode(parent.get(), before.get(), textNode(open.c_str()).get()), S_OK);
     EXPECT_EQ(tree().InsertNode(parent.get(), control.get(), textNode(u"<!--ENDIF-->").get()), S_OK);
   }
-  EXPECT_TRUE(sameBytes("<form>\n<!--IF EXPR=\"a.visible\" --><input name=a><!--ENDIF-->\n"
-                        "<!--IF EXPR=\"b.visible\" --><input name=b><!--ENDIF--></form>",
-                        page_.html()));
+  EXPECT_TRUE(
+      sameBytes("<form>\n<!--IF EXPR=\"a.visible\" --><input name=a><!--ENDIF-->\n"
+                "<!--IF EXPR=\"b.visible\" --><input name=b><!--ENDIF--></form>",
+                page_.html()));
 
   // An empty TEXTAREA gets the expression as its first and only child.
   load("<textarea name=t></textarea>");
@@ -341,8 +342,9 @@ TEST_F(PageServicesTest, CreatedTextNodesAroundATag) {
 }
 
 TEST_F(PageServicesTest, CreatedObjectsAndTagDefinitions) {
-  load("<html>\n<body>\n<p>text</p>\n<object classid=\"clsid:A5A5B607-0000-4F8F-8F8F-EE26883CAA52\" name=st "
-       "VXTEXT=x width=10><param name=p value=1></object>\n</body>\n</html>\n");
+  load(
+      "<html>\n<body>\n<p>text</p>\n<object classid=\"clsid:A5A5B607-0000-4F8F-8F8F-EE26883CAA52\" name=st "
+      "VXTEXT=x width=10><param name=p value=1></object>\n</body>\n</html>\n");
   auto bodyObject = [&](const char16_t* statement) {
     ComPtr<ITagDefinition> definition;
     EXPECT_EQ(page_.tagList->GetTagDefinition(BStr(u"OBJECT"), definition.put()), S_OK);
@@ -365,9 +367,9 @@ TEST_F(PageServicesTest, CreatedObjectsAndTagDefinitions) {
   for (ComPtr<IHTMLNode> next; (next = step(last, &IHTMLNode::GetNextSibling));) last = next;
   ASSERT_EQ(tree().InsertNode(body.get(), last.get(), bodyObject(u"vxPage.GenerateBodyEpilogue();").get()), S_OK);
   ComPtr<IHTMLNode> html = find(u"HTML");
-  ASSERT_EQ(tree().InsertNode(step(html, &IHTMLNode::GetParent).get(), html.get(),
-                              bodyObject(u"vxPage.EndOfPage();").get()),
-            S_OK);
+  ASSERT_EQ(
+      tree().InsertNode(step(html, &IHTMLNode::GetParent).get(), html.get(), bodyObject(u"vxPage.EndOfPage();").get()),
+      S_OK);
 
   // The static text object becomes a SPAN holding its expression.
   ComPtr<IHTMLElement> staticElement = element(staticText);

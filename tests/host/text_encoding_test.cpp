@@ -54,8 +54,8 @@ TEST(TextEncoding, LabelsNameTheStandardsEncodings) {
 
 TEST(TextEncoding, UnknownLabelsNameNothing) {
   // Near misses of real labels: the standard matches labels exactly.
-  for (const std::string label : {"", "   ", "utf_8", "latin-1", "shift jis", "iso-8859-1x", "utf-7",
-                                  "cseucpkdfmtjapanese-and-more"}) {
+  for (const std::string label :
+       {"", "   ", "utf_8", "latin-1", "shift jis", "iso-8859-1x", "utf-7", "cseucpkdfmtjapanese-and-more"}) {
     SCOPED_TRACE(label);
     EXPECT_FALSE(encodingForLabel(label).has_value());
   }
@@ -95,14 +95,23 @@ TEST(TextCodec, ReadsLegacyBytesAsBrowsersShowThem) {
       {TextEncoding::XUserDefined, "a\x80\xFF", u"a\uF780\uF7FF"},
       {TextEncoding::Replacement, "anything at all", u"\uFFFD"},
       // Bytes that are not valid read as U+FFFD, and reading goes on behind them.
-      {TextEncoding::ShiftJis, "a\xA0" "b", u"a\uFFFDb"},
-      {TextEncoding::Utf8, "a\xFF" "b", u"a\uFFFDb"},
+      {TextEncoding::ShiftJis,
+       "a\xA0"
+       "b",
+       u"a\uFFFDb"},
+      {TextEncoding::Utf8,
+       "a\xFF"
+       "b",
+       u"a\uFFFDb"},
       {TextEncoding::Utf16Le, std::string("\x00\xD8\x41\x00", 4), u"\uFFFDA"},  // an unpaired surrogate
-      {TextEncoding::Iso2022Jp, "\x1B$Bx", u"\uFFFD"},  // a double-byte character cut off
+      {TextEncoding::Iso2022Jp, "\x1B$Bx", u"\uFFFD"},                          // a double-byte character cut off
       // An unassigned pair, which the converter steps over before it reports
       // it: one U+FFFD, and what follows is read, at the end as in the middle.
       {TextEncoding::EucKr, "\xA2\xE8", u"\uFFFD"},
-      {TextEncoding::EucKr, "a\xA2\xE8" "bc", u"a\uFFFDbc"},
+      {TextEncoding::EucKr,
+       "a\xA2\xE8"
+       "bc",
+       u"a\uFFFDbc"},
       {TextEncoding::EucKr, "\xA2\xE8\xC7\xD1", u"\uFFFD\uD55C"},
   };
   for (const auto& row : rows) {
@@ -126,7 +135,10 @@ TEST(TextCodec, WritesWhatTheEncodingCannotHoldAsAFallback) {
       // A stateful encoding returns to ASCII before the fallback and at the end.
       {TextEncoding::Iso2022Jp, u"\u3042\U0001F600\u3042", Unmappable::CharacterReference,
        "\x1B$B$\"\x1B(B&#128512;\x1B$B$\"\x1B(B"},
-      {TextEncoding::Utf16Be, u"A\U0001F600", Unmappable::CharacterReference, std::string("\x00" "A\xD8\x3D\xDE\x00", 6)},
+      {TextEncoding::Utf16Be, u"A\U0001F600", Unmappable::CharacterReference,
+       std::string("\x00"
+                   "A\xD8\x3D\xDE\x00",
+                   6)},
       {TextEncoding::XUserDefined, u"a\uF7FF\u00E9", Unmappable::CharacterReference, "a\xFF&#233;"},
       // Half a surrogate pair is no character: no reference names it.
       {TextEncoding::Windows1252, u"\xD800", Unmappable::CharacterReference, "&#65533;"},
@@ -148,7 +160,9 @@ TEST(Utf16Text, ConvertsWhatFollowsALeadingAsciiRun) {
       {u"", ""},
       {u"VXSERVERSCRIPTABLE", "VXSERVERSCRIPTABLE"},
       {u"caf\u00e9 \u20ac", "caf\xC3\xA9 \xE2\x82\xAC"},
-      {u"\u00e9a", "\xC3\xA9" "a"},
+      {u"\u00e9a",
+       "\xC3\xA9"
+       "a"},
       {u"x\U0001F600y", "x\xF0\x9F\x98\x80y"},
   };
   for (const auto& row : rows) {
@@ -156,7 +170,9 @@ TEST(Utf16Text, ConvertsWhatFollowsALeadingAsciiRun) {
     EXPECT_EQ(utf16FromUtf8(row.utf8), row.utf16);
   }
   // An unpaired surrogate and a broken sequence after ASCII become U+FFFD.
-  EXPECT_EQ(utf8FromUtf16(std::u16string(u"ab") + char16_t(0xD800) + u"c"), "ab\xEF\xBF\xBD" "c");
+  EXPECT_EQ(utf8FromUtf16(std::u16string(u"ab") + char16_t(0xD800) + u"c"),
+            "ab\xEF\xBF\xBD"
+            "c");
   EXPECT_EQ(utf16FromUtf8("ab\xC3(c"), u"ab\uFFFD(c");
 }
 

@@ -37,10 +37,11 @@ TEST(TreeOutline, ShortensTextAndLeavesOutWhatIsNotWritten) {
       "<div id=a>\r\n\t<p>line one\r\n\tline two, and a long sentence that goes on well past sixty bytes</p>"
       "<span hidden>gone</span></div>");
   document.findElement("span").setKind(NodeKind::Hidden);
-  EXPECT_TRUE(sameBytes("div id=\"a\"\n"
-                        "  p\n"
-                        "    #text \"line one\\r\\n\\tline two, and a long sentence that goes on well p...\"\n",
-                        outlineOf(document)));
+  EXPECT_TRUE(
+      sameBytes("div id=\"a\"\n"
+                "  p\n"
+                "    #text \"line one\\r\\n\\tline two, and a long sentence that goes on well p...\"\n",
+                outlineOf(document)));
 }
 
 }  // namespace

@@ -24,12 +24,13 @@ TEST(JsVariableSections, TextOfEverySectionMatchesGolden) {
 
 TEST(JsVariableSections, EmptyCollectionWritesOnlyItsSectionComments) {
   ComPtr<CPageVarCollection> vars = make<CPageVarCollection>();
-  EXPECT_TRUE(sameText(u"## declarations\n\t// page variables\r\n"
-                       u"## create object model\n\t// page variables\r\n"
-                       u"## initialize\n\t// page variables\r\n"
-                       u"## save\n\t// page variables\r\n"
-                       u"## control events\n",
-                       sectionsText(*vars, ScriptTarget::JavaScript)));
+  EXPECT_TRUE(
+      sameText(u"## declarations\n\t// page variables\r\n"
+               u"## create object model\n\t// page variables\r\n"
+               u"## initialize\n\t// page variables\r\n"
+               u"## save\n\t// page variables\r\n"
+               u"## control events\n",
+               sectionsText(*vars, ScriptTarget::JavaScript)));
 }
 
 // The initial value goes between double quotes whatever the type, unless it
@@ -43,7 +44,7 @@ TEST(JsVariableSections, InitialValueIsQuotedUnlessALiteral) {
   const Row rows[] = {
       {u"String", u"\"ready\"", u", \"ready\""},
       {u"int", u"\"lit\" + x", u", \"lit\" + x"},  // the type plays no part
-      {u"String", u"ends\"", u", \"ends\"\""},        // only the first character counts
+      {u"String", u"ends\"", u", \"ends\"\""},     // only the first character counts
       {u"String", u"", u", \"\""},
       {u"int", u"5", u", \"5\""},
   };
@@ -53,28 +54,30 @@ TEST(JsVariableSections, InitialValueIsQuotedUnlessALiteral) {
     ASSERT_EQ(vars->add(u"v", row.value, u"page", u"", u"NONE", row.type), S_OK);
     TextBuilder out;
     JsVariableSections(*vars).jsCreateObjectModel(out);
-    EXPECT_TRUE(sameText(u"\t// page variables\r\n"
-                         u"\tthis.variables.v = new VXPageVariableClass(\"v\", LIFETIME_PAGE, CLIENT_NONE" +
-                             std::u16string(row.argument) + u");\r\n",
-                         out.text()));
+    EXPECT_TRUE(
+        sameText(u"\t// page variables\r\n"
+                 u"\tthis.variables.v = new VXPageVariableClass(\"v\", LIFETIME_PAGE, CLIENT_NONE" +
+                     std::u16string(row.argument) + u");\r\n",
+                 out.text()));
   }
 }
 
 TEST(JsComponentObjectSections, TextOfEverySectionMatchesGolden) {
   NameRegistry registry;
   ComPtr<CPageTarnObjCollection> objects = testing::sampleComponentObjects(&registry);
-  EXPECT_TRUE(sameText(readFixture("component_objects.js.txt", "js"),
-                       sectionsText(*objects, ScriptTarget::JavaScript)));
+  EXPECT_TRUE(
+      sameText(readFixture("component_objects.js.txt", "js"), sectionsText(*objects, ScriptTarget::JavaScript)));
 }
 
 TEST(JsComponentObjectSections, EmptyCollectionWritesOnlyItsSectionComments) {
   ComPtr<CPageTarnObjCollection> objects = make<CPageTarnObjCollection>();
-  EXPECT_TRUE(sameText(u"## declarations\n\t// tarn objects\r\n"
-                       u"## create object model\n\t// tarn objects\r\n"
-                       u"## initialize\n\t// tarn objects\r\n"
-                       u"## save\n\t// tarn objects\r\n"
-                       u"## control events\n",
-                       sectionsText(*objects, ScriptTarget::JavaScript)));
+  EXPECT_TRUE(
+      sameText(u"## declarations\n\t// tarn objects\r\n"
+               u"## create object model\n\t// tarn objects\r\n"
+               u"## initialize\n\t// tarn objects\r\n"
+               u"## save\n\t// tarn objects\r\n"
+               u"## control events\n",
+               sectionsText(*objects, ScriptTarget::JavaScript)));
 }
 
 // The user and password arguments of the creation statement, by binding
@@ -108,10 +111,11 @@ TEST(JsComponentObjectSections, CredentialsFollowTheirBindingKind) {
     ASSERT_EQ(objects->add(u"t", u"C", u"s", u"", u"page", u"", row.binding, u"u", row.binding, u"p", u""), S_OK);
     TextBuilder js;
     JsComponentObjectSections(*objects).jsCreateObjectModel(js);
-    EXPECT_TRUE(sameText(u"\t// tarn objects\r\n"
-                         u"\tthis.tarnObjects.t = new VXTarnObjectClass(\"t\", LIFETIME_PAGE, \"\", \"s\"" +
-                             std::u16string(row.arguments) + u", \"C\");\r\n",
-                         js.text()));
+    EXPECT_TRUE(
+        sameText(u"\t// tarn objects\r\n"
+                 u"\tthis.tarnObjects.t = new VXTarnObjectClass(\"t\", LIFETIME_PAGE, \"\", \"s\"" +
+                     std::u16string(row.arguments) + u", \"C\");\r\n",
+                 js.text()));
   }
 }
 
@@ -120,10 +124,11 @@ TEST(JsComponentObjectSections, UnknownLifetimeIsWrittenAsBadLifetime) {
   ASSERT_EQ(objects->add(u"t", u"C", u"s", u"", u"Page", u"x", u"Constant", u"u", u"Constant", u"p", u""), S_OK);
   TextBuilder js;
   JsComponentObjectSections(*objects).jsCreateObjectModel(js);
-  EXPECT_TRUE(sameText(u"\t// tarn objects\r\n"
-                       u"\tthis.tarnObjects.t = new VXTarnObjectClass(\"t\", BAD LIFETIME, \"x\", \"s\", \"u\", \"p\", "
-                       u"\"C\");\r\n",
-                       js.text()));
+  EXPECT_TRUE(
+      sameText(u"\t// tarn objects\r\n"
+               u"\tthis.tarnObjects.t = new VXTarnObjectClass(\"t\", BAD LIFETIME, \"x\", \"s\", \"u\", \"p\", "
+               u"\"C\");\r\n",
+               js.text()));
 }
 
 }  // namespace

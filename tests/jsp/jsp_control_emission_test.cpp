@@ -29,9 +29,18 @@ class JspControlEmission : public testing::ControlsTest {
     // The page variables that page bindings look their declared type up in.
     variables_ = make<CPageVarCollection>();
     const std::pair<const char16_t*, const char16_t*> variables[] = {
-        {u"count", u"int"},      {u"title", u"String"}, {u"vString", u"String"}, {u"vByte", u"byte"},
-        {u"vShort", u"short"},   {u"vInt", u"int"},     {u"vLong", u"long"},     {u"vFloat", u"float"},
-        {u"vDouble", u"double"}, {u"vChar", u"char"},   {u"vBoolean", u"boolean"}, {u"vCapitalInt", u"Int"},
+        {u"count", u"int"},
+        {u"title", u"String"},
+        {u"vString", u"String"},
+        {u"vByte", u"byte"},
+        {u"vShort", u"short"},
+        {u"vInt", u"int"},
+        {u"vLong", u"long"},
+        {u"vFloat", u"float"},
+        {u"vDouble", u"double"},
+        {u"vChar", u"char"},
+        {u"vBoolean", u"boolean"},
+        {u"vCapitalInt", u"Int"},
         {u"vDecimal", u"BCD.Decimal"},
     };
     for (const auto& [name, type] : variables) {
@@ -84,8 +93,8 @@ TEST_F(JspControlEmission, GoldenTextsOfEveryKind) {
 // script, the part from the last double quote before ".jsp" (a page name)
 // goes through them, and so does a link's destination.
 TEST_F(JspControlEmission, PageNamesInScriptsAndLinkDestinationsAreEscaped) {
-  const std::u16string text = pageScope(
-      "<INPUT VXSERVERSCRIPTABLE NAME=t ItemChanged='go(\"caf\xC3\xA9.jsp\"); go(\"\xC3\xA9t\xC3\xA9\");'>");
+  const std::u16string text =
+      pageScope("<INPUT VXSERVERSCRIPTABLE NAME=t ItemChanged='go(\"caf\xC3\xA9.jsp\"); go(\"\xC3\xA9t\xC3\xA9\");'>");
   EXPECT_NE(text.find(u"\t\tgo(\"caf\\u00e9.jsp\"); go(\"\u00e9t\u00e9\");\r\n"), std::u16string::npos)
       << testing::visibleText(text);
 
@@ -103,8 +112,8 @@ TEST_F(JspControlEmission, PageNamesInScriptsAndLinkDestinationsAreEscaped) {
 // variable of that name.
 TEST_F(JspControlEmission, BindingMethodsOfEveryRowOfBothTables) {
   struct Row {
-    const char* tag;                // the bound control, for a trace and the page
-    std::u16string_view get, set;   // the conversion lines; no set: no setBindValue
+    const char* tag;               // the bound control, for a trace and the page
+    std::u16string_view get, set;  // the conversion lines; no set: no setBindValue
   };
   // Component property bindings (property P): the methods convert in a try block.
   const Row componentRows[] = {
@@ -115,28 +124,38 @@ TEST_F(JspControlEmission, BindingMethodsOfEveryRowOfBothTables) {
        u"\t\t\tvxPage.vals.setP(String.valueOf(value));\r\n"},  // "String" in any case
       {"TYPE=checkbox", u"\t\t\tvalue = Boolean.valueOf(vxPage.vals.getP()).booleanValue();\r\n",
        u"\t\t\tvxPage.vals.setP(String.valueOf(value));\r\n"},  // no type: String
-      {"TYPE=checkbox VXBINDDATATYPE=byte", u"\t\t\tif (vxPage.vals.getP() == 0) value = false;\r\n\t\t\telse value = true;\r\n",
+      {"TYPE=checkbox VXBINDDATATYPE=byte",
+       u"\t\t\tif (vxPage.vals.getP() == 0) value = false;\r\n\t\t\telse value = true;\r\n",
        u"\t\t\tif (value == false) vxPage.vals.setP((byte)0);\r\n\t\t\telse vxPage.vals.setP((byte)1);\r\n"},
-      {"TYPE=checkbox VXBINDDATATYPE=short", u"\t\t\tif (vxPage.vals.getP() == 0) value = false;\r\n\t\t\telse value = true;\r\n",
+      {"TYPE=checkbox VXBINDDATATYPE=short",
+       u"\t\t\tif (vxPage.vals.getP() == 0) value = false;\r\n\t\t\telse value = true;\r\n",
        u"\t\t\tif (value == false) vxPage.vals.setP((short)0);\r\n\t\t\telse vxPage.vals.setP((short)1);\r\n"},
-      {"TYPE=checkbox VXBINDDATATYPE=int", u"\t\t\tif (vxPage.vals.getP() == 0) value = false;\r\n\t\t\telse value = true;\r\n",
+      {"TYPE=checkbox VXBINDDATATYPE=int",
+       u"\t\t\tif (vxPage.vals.getP() == 0) value = false;\r\n\t\t\telse value = true;\r\n",
        u"\t\t\tif (value == false) vxPage.vals.setP((int)0);\r\n\t\t\telse vxPage.vals.setP((int)1);\r\n"},
-      {"TYPE=checkbox VXBINDDATATYPE=long", u"\t\t\tif (vxPage.vals.getP() == 0) value = false;\r\n\t\t\telse value = true;\r\n",
+      {"TYPE=checkbox VXBINDDATATYPE=long",
+       u"\t\t\tif (vxPage.vals.getP() == 0) value = false;\r\n\t\t\telse value = true;\r\n",
        u"\t\t\tif (value == false) vxPage.vals.setP((long)0);\r\n\t\t\telse vxPage.vals.setP((long)1);\r\n"},
-      {"TYPE=checkbox VXBINDDATATYPE=float", u"\t\t\tif (vxPage.vals.getP() == 0) value = false;\r\n\t\t\telse value = true;\r\n",
+      {"TYPE=checkbox VXBINDDATATYPE=float",
+       u"\t\t\tif (vxPage.vals.getP() == 0) value = false;\r\n\t\t\telse value = true;\r\n",
        u"\t\t\tif (value == false) vxPage.vals.setP((float)0);\r\n\t\t\telse vxPage.vals.setP((float)1);\r\n"},
-      {"TYPE=checkbox VXBINDDATATYPE=double", u"\t\t\tif (vxPage.vals.getP() == 0) value = false;\r\n\t\t\telse value = true;\r\n",
+      {"TYPE=checkbox VXBINDDATATYPE=double",
+       u"\t\t\tif (vxPage.vals.getP() == 0) value = false;\r\n\t\t\telse value = true;\r\n",
        u"\t\t\tif (value == false) vxPage.vals.setP((double)0);\r\n\t\t\telse vxPage.vals.setP((double)1);\r\n"},
-      {"TYPE=checkbox VXBINDDATATYPE=char", u"\t\t\tif (vxPage.vals.getP() == 'T') value = true;\r\n\t\t\telse value = false;\r\n",
+      {"TYPE=checkbox VXBINDDATATYPE=char",
+       u"\t\t\tif (vxPage.vals.getP() == 'T') value = true;\r\n\t\t\telse value = false;\r\n",
        u"\t\t\tif (value == false) vxPage.vals.setP('F');\r\n\t\t\telse vxPage.vals.setP('T');\r\n"},
-      {"TYPE=checkbox VXBINDDATATYPE=boolean", u"\t\t\tvalue = vxPage.vals.getP();\r\n", u"\t\t\tvxPage.vals.setP(value);\r\n"},
+      {"TYPE=checkbox VXBINDDATATYPE=boolean", u"\t\t\tvalue = vxPage.vals.getP();\r\n",
+       u"\t\t\tvxPage.vals.setP(value);\r\n"},
       {"TYPE=checkbox VXBINDDATATYPE=Int", u"\t\t\tvalue = vxPage.vals.getP();\r\n",
        u"\t\t\tvxPage.vals.setP(value);\r\n"},  // only "String" ignores case
       {"TYPE=checkbox VXBINDDATATYPE=int VXBINDRO",
        u"\t\t\tif (vxPage.vals.getP() == 0) value = false;\r\n\t\t\telse value = true;\r\n", u""},
       // Text control: getBindValue by BCD.Decimal or not, setBindValue by type.
-      {"VXBINDDATATYPE=String", u"\t\t\tvalue = String.valueOf(vxPage.vals.getP());\r\n", u"\t\t\tvxPage.vals.setP(value);\r\n"},
-      {"VXBINDDATATYPE=string", u"\t\t\tvalue = String.valueOf(vxPage.vals.getP());\r\n", u"\t\t\tvxPage.vals.setP(value);\r\n"},
+      {"VXBINDDATATYPE=String", u"\t\t\tvalue = String.valueOf(vxPage.vals.getP());\r\n",
+       u"\t\t\tvxPage.vals.setP(value);\r\n"},
+      {"VXBINDDATATYPE=string", u"\t\t\tvalue = String.valueOf(vxPage.vals.getP());\r\n",
+       u"\t\t\tvxPage.vals.setP(value);\r\n"},
       {"VXBINDDATATYPE=\"\"", u"\t\t\tvalue = String.valueOf(vxPage.vals.getP());\r\n",
        u"\t\t\tvxPage.vals.setP(value);\r\n"},  // empty: String
       {"VXBINDDATATYPE=int", u"\t\t\tvalue = String.valueOf(vxPage.vals.getP());\r\n",
@@ -192,21 +211,28 @@ TEST_F(JspControlEmission, BindingMethodsOfEveryRowOfBothTables) {
        u"\t\tvxPage.vString = String.valueOf(value);\r\n"},
       {"TYPE=checkbox VXBINDATTRIBUTE=param", u"\t\tvalue = Boolean.valueOf(vxPage.param).booleanValue();\r\n",
        u"\t\tvxPage.param = String.valueOf(value);\r\n"},
-      {"TYPE=checkbox VXBINDATTRIBUTE=vByte", u"\t\tif (vxPage.vByte == 0) value = false;\r\n\t\telse value = true;\r\n",
+      {"TYPE=checkbox VXBINDATTRIBUTE=vByte",
+       u"\t\tif (vxPage.vByte == 0) value = false;\r\n\t\telse value = true;\r\n",
        u"\t\tif (value == false) vxPage.vByte = 0;\r\n\t\telse vxPage.vByte = 1;\r\n"},
-      {"TYPE=checkbox VXBINDATTRIBUTE=vShort", u"\t\tif (vxPage.vShort == 0) value = false;\r\n\t\telse value = true;\r\n",
+      {"TYPE=checkbox VXBINDATTRIBUTE=vShort",
+       u"\t\tif (vxPage.vShort == 0) value = false;\r\n\t\telse value = true;\r\n",
        u"\t\tif (value == false) vxPage.vShort = 0;\r\n\t\telse vxPage.vShort = 1;\r\n"},
       {"TYPE=checkbox VXBINDATTRIBUTE=vInt", u"\t\tif (vxPage.vInt == 0) value = false;\r\n\t\telse value = true;\r\n",
        u"\t\tif (value == false) vxPage.vInt = 0;\r\n\t\telse vxPage.vInt = 1;\r\n"},
-      {"TYPE=checkbox VXBINDATTRIBUTE=vLong", u"\t\tif (vxPage.vLong == 0) value = false;\r\n\t\telse value = true;\r\n",
+      {"TYPE=checkbox VXBINDATTRIBUTE=vLong",
+       u"\t\tif (vxPage.vLong == 0) value = false;\r\n\t\telse value = true;\r\n",
        u"\t\tif (value == false) vxPage.vLong = 0;\r\n\t\telse vxPage.vLong = 1;\r\n"},
-      {"TYPE=checkbox VXBINDATTRIBUTE=vFloat", u"\t\tif (vxPage.vFloat == 0) value = false;\r\n\t\telse value = true;\r\n",
+      {"TYPE=checkbox VXBINDATTRIBUTE=vFloat",
+       u"\t\tif (vxPage.vFloat == 0) value = false;\r\n\t\telse value = true;\r\n",
        u"\t\tif (value == false) vxPage.vFloat = 0;\r\n\t\telse vxPage.vFloat = 1;\r\n"},
-      {"TYPE=checkbox VXBINDATTRIBUTE=vDouble", u"\t\tif (vxPage.vDouble == 0) value = false;\r\n\t\telse value = true;\r\n",
+      {"TYPE=checkbox VXBINDATTRIBUTE=vDouble",
+       u"\t\tif (vxPage.vDouble == 0) value = false;\r\n\t\telse value = true;\r\n",
        u"\t\tif (value == false) vxPage.vDouble = 0;\r\n\t\telse vxPage.vDouble = 1;\r\n"},
-      {"TYPE=checkbox VXBINDATTRIBUTE=vChar", u"\t\tif (vxPage.vChar == 'T') value = true;\r\n\t\telse value = false;\r\n",
+      {"TYPE=checkbox VXBINDATTRIBUTE=vChar",
+       u"\t\tif (vxPage.vChar == 'T') value = true;\r\n\t\telse value = false;\r\n",
        u"\t\tif (value == false) vxPage.vChar = 'F';\r\n\t\telse vxPage.vChar = 'T';\r\n"},
-      {"TYPE=checkbox VXBINDATTRIBUTE=vBoolean", u"\t\tvalue = vxPage.vBoolean;\r\n", u"\t\tvxPage.vBoolean = value;\r\n"},
+      {"TYPE=checkbox VXBINDATTRIBUTE=vBoolean", u"\t\tvalue = vxPage.vBoolean;\r\n",
+       u"\t\tvxPage.vBoolean = value;\r\n"},
       {"TYPE=checkbox VXBINDATTRIBUTE=vCapitalInt VXBINDRO", u"\t\tvalue = vxPage.vCapitalInt;\r\n",
        u"\t\tvxPage.vCapitalInt = value;\r\n"},
       // Text control: getBindValue without, setBindValue with a try block.
@@ -221,7 +247,7 @@ TEST_F(JspControlEmission, BindingMethodsOfEveryRowOfBothTables) {
       {"VXBINDATTRIBUTE=vString", u"", u"\t\t\tvxPage.vString = value;\r\n"},
       {"VXBINDATTRIBUTE=param", u"", u"\t\t\tvxPage.param = value;\r\n"},
       {"VXBINDATTRIBUTE=vCapitalInt", u"", u"\t\t\tvxPage.vCapitalInt = value;\r\n"},  // "Int" is no int
-      {"VXBINDATTRIBUTE=vDecimal", u"", u"\t\t\tvxPage.vDecimal = value;\r\n"},  // no BCD.Decimal row here
+      {"VXBINDATTRIBUTE=vDecimal", u"", u"\t\t\tvxPage.vDecimal = value;\r\n"},        // no BCD.Decimal row here
       {"VXBINDATTRIBUTE=vInt VXBINDRO VXBINDDATATYPE=boolean", u"",
        u"\t\t\tvxPage.vInt = Integer.valueOf(value).intValue();\r\n"},
   };
@@ -229,11 +255,12 @@ TEST_F(JspControlEmission, BindingMethodsOfEveryRowOfBothTables) {
   for (const Row& row : pageRows) {
     const bool checkBox = std::string(row.tag).starts_with("TYPE=checkbox");
     const std::size_t memberAt = std::string(row.tag).find("VXBINDATTRIBUTE=") + 16;
-    const std::string member = std::string(row.tag).substr(memberAt, std::string(row.tag).find(' ', memberAt) - memberAt);
+    const std::string member =
+        std::string(row.tag).substr(memberAt, std::string(row.tag).find(' ', memberAt) - memberAt);
     for (const char* marker : markers) {
       SCOPED_TRACE(std::string(row.tag) + " " + marker);
-      const std::u16string text =
-          pageScope(std::string("<INPUT VXSERVERSCRIPTABLE NAME=c ") + row.tag + " VXBINDCOMPONENT=\"" + marker + "\">");
+      const std::u16string text = pageScope(std::string("<INPUT VXSERVERSCRIPTABLE NAME=c ") + row.tag +
+                                            " VXBINDCOMPONENT=\"" + marker + "\">");
       std::u16string expected;
       const std::u16string member16(member.begin(), member.end());
       if (checkBox) {

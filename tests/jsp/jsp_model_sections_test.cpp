@@ -25,16 +25,17 @@ TEST(JspVariableSections, TextOfEverySectionMatchesGolden) {
 // Variables take no part in the page scope, __UpdateParameters and the factories.
 TEST(JspVariableSections, EmptyCollectionWritesOnlyItsSectionComments) {
   ComPtr<CPageVarCollection> vars = make<CPageVarCollection>();
-  EXPECT_TRUE(sameText(u"## page scope\n"
-                       u"## fields\n// page variables\r\n"
-                       u"## create object model\n\t\t// variables\r\n"  // no array allocation
-                       u"## initialize\n\t\t// variables\r\n"
-                       u"## save\n\t\t// variables\r\n"
-                       u"## update parameters\n"
-                       u"## update variables\n\t\t// variables\r\n"
-                       u"## tabula factories\n"
-                       u"## link factories\n",
-                       sectionsText(*vars, ScriptTarget::Jsp)));
+  EXPECT_TRUE(
+      sameText(u"## page scope\n"
+               u"## fields\n// page variables\r\n"
+               u"## create object model\n\t\t// variables\r\n"  // no array allocation
+               u"## initialize\n\t\t// variables\r\n"
+               u"## save\n\t\t// variables\r\n"
+               u"## update parameters\n"
+               u"## update variables\n\t\t// variables\r\n"
+               u"## tabula factories\n"
+               u"## link factories\n",
+               sectionsText(*vars, ScriptTarget::Jsp)));
 }
 
 // The creation statement's initial value argument, by type. An empty value
@@ -79,10 +80,11 @@ TEST(JspVariableSections, InitialValueDependsOnType) {
     ASSERT_EQ(vars->add(u"v", row.value, u"page", u"", u"NONE", row.type), S_OK);
     TextBuilder out;
     JspVariableSections(*vars).jspCreateObjectModel(out);
-    const std::u16string expected = u"\t\t// variables\r\n\t\t_variables = new IPageGeneration[1];\r\n"
-                                    u"\t\t_variables[0] = new " + std::u16string(row.runtimeClass) +
-                                    u"(this, \"v\", LIFETIME.PAGE, VXPageVariableClass.CLIENT_NONE" +
-                                    std::u16string(row.argument) + u", \"\");\r\n";
+    const std::u16string expected =
+        u"\t\t// variables\r\n\t\t_variables = new IPageGeneration[1];\r\n"
+        u"\t\t_variables[0] = new " +
+        std::u16string(row.runtimeClass) + u"(this, \"v\", LIFETIME.PAGE, VXPageVariableClass.CLIENT_NONE" +
+        std::u16string(row.argument) + u", \"\");\r\n";
     EXPECT_TRUE(sameText(expected, out.text()));
     // The field keeps the type exactly as stored.
     TextBuilder field;
@@ -100,16 +102,17 @@ TEST(JspComponentObjectSections, TextOfEverySectionMatchesGolden) {
 // Component objects take no part in the two update methods and the factories.
 TEST(JspComponentObjectSections, EmptyCollectionWritesOnlyItsSectionComments) {
   ComPtr<CPageTarnObjCollection> objects = make<CPageTarnObjCollection>();
-  EXPECT_TRUE(sameText(u"## page scope\n// tarn objects\r\n"
-                       u"## fields\n// tarn objects\r\n"
-                       u"## create object model\n\t\t// tarn objects\r\n"  // no array allocation
-                       u"## initialize\n\t\t// tarn objects\r\n"
-                       u"## save\n\t\t// tarn objects\r\n"
-                       u"## update parameters\n"
-                       u"## update variables\n"
-                       u"## tabula factories\n"
-                       u"## link factories\n",
-                       sectionsText(*objects, ScriptTarget::Jsp)));
+  EXPECT_TRUE(
+      sameText(u"## page scope\n// tarn objects\r\n"
+               u"## fields\n// tarn objects\r\n"
+               u"## create object model\n\t\t// tarn objects\r\n"  // no array allocation
+               u"## initialize\n\t\t// tarn objects\r\n"
+               u"## save\n\t\t// tarn objects\r\n"
+               u"## update parameters\n"
+               u"## update variables\n"
+               u"## tabula factories\n"
+               u"## link factories\n",
+               sectionsText(*objects, ScriptTarget::Jsp)));
 }
 
 // How the component class's evaluateUserId and evaluatePassword (at page

@@ -84,12 +84,13 @@ TEST_F(LinkArgs, AddedConstantInJspRedirect) {
   ComPtr<CLinkArgCollection> links = make<CLinkArgCollection>();
   ASSERT_EQ(links->AddLinkArg(BStr(u"a"), BStr(u"1"), BStr(u"Constant")), S_OK);
   ASSERT_EQ(links->put_destination(BStr(u"x.jsp")), S_OK);
-  EXPECT_TRUE(sameText(u"// {{ REDIRECT(\"x.jsp\",\"('a''C''1')\")\r\n"
-                       u"\tVXArgClass args = new VXArgClass();\r\n"
-                       u"\targs.addArg(\"a\", \"1\");\r\n"
-                       u"\tvxPage.Redirect (\"x.jsp\", args);\r\n"
-                       u"// }}",
-                       generated(*links, &CLinkArgCollection::GenerateServerJava)));
+  EXPECT_TRUE(
+      sameText(u"// {{ REDIRECT(\"x.jsp\",\"('a''C''1')\")\r\n"
+               u"\tVXArgClass args = new VXArgClass();\r\n"
+               u"\targs.addArg(\"a\", \"1\");\r\n"
+               u"\tvxPage.Redirect (\"x.jsp\", args);\r\n"
+               u"// }}",
+               generated(*links, &CLinkArgCollection::GenerateServerJava)));
 }
 
 TEST_F(LinkArgs, ListOfEveryKindReadFromText) {
@@ -125,16 +126,15 @@ TEST_F(LinkArgs, EveryBindingKindInEveryForm) {
       {u"Page Variable", u"'V'", u"\t\tlinkObj.addArg(\"n\", VXDynamicValue.DYNAMIC_VALUE_CONTROL, \"v\");\r\n",
        u"\tlinkObj.addArg(\"n\", DYNAMIC_VALUE_PAGE_VAR, \"v\");\r\n", u"\targs.addArg(\"n\", vxPage.v);\r\n",
        u",\r\n\t\tvxParam(\"n\", v)"},
-      {u"Session Variable", u"'S'",
-       u"\t\tlinkObj.addArg(\"n\", VXDynamicValue.DYNAMIC_VALUE_SESSION_VAR, \"v\");\r\n",
+      {u"Session Variable", u"'S'", u"\t\tlinkObj.addArg(\"n\", VXDynamicValue.DYNAMIC_VALUE_SESSION_VAR, \"v\");\r\n",
        u"\tlinkObj.addArg(\"n\", DYNAMIC_VALUE_SESSION_VAR, \"v\");\r\n", u"\targs.addArg(\"n\", vxPage.v);\r\n",
        u",\r\n\t\tvxParam(\"n\", vxSession.GetValue(\"v\"))"},
       {u"Expression", u"'E'", u"\t\tlinkObj.addArg(\"n\", VXDynamicValue.DYNAMIC_VALUE_CONTROL, \"v\");\r\n",
        u"\tlinkObj.addArg(\"n\", DYNAMIC_VALUE_EXPRESSION, \"v\");\r\n",
        u"\targs.addArg(\"n\", String.valueOf(v));\r\n", u",\r\n\t\tvxParam(\"n\", v)"},
       {u"Control", u"'T'", u"\t\tlinkObj.addArg(\"n\", VXDynamicValue.DYNAMIC_VALUE_CONTROL, \"v\");\r\n",
-       u"\tlinkObj.addArg(\"n\", DYNAMIC_VALUE_CONTROL, \"v\");\r\n",
-       u"\targs.addArg(\"n\", vxPage.v.value);\r\n", u",\r\n\t\tvxParam(\"n\", v.value)"},
+       u"\tlinkObj.addArg(\"n\", DYNAMIC_VALUE_CONTROL, \"v\");\r\n", u"\targs.addArg(\"n\", vxPage.v.value);\r\n",
+       u",\r\n\t\tvxParam(\"n\", v.value)"},
       {u"Component Property", u"'X'", u"\t\tlinkObj.addArg(\"n\", VXDynamicValue.DYNAMIC_VALUE_CONTROL, \"v\");\r\n",
        u"\tlinkObj.addArg(\"n\", DYNAMIC_VALUE_EXPRESSION, \"v\");\r\n",
        u"\targs.addArg(\"n\", String.valueOf(v));\r\n", u",\r\n\t\tvxParam(\"n\", v)"},
@@ -156,9 +156,9 @@ TEST_F(LinkArgs, EveryBindingKindInEveryForm) {
     EXPECT_TRUE(sameText(marker + u"\tVXArgClass args = new VXArgClass();\r\n" + std::u16string(row.jspRedirect) +
                              u"\tvxPage.Redirect (\"d\", args);\r\n// }}",
                          generated(*links, &CLinkArgCollection::GenerateServerJava)));
-    EXPECT_TRUE(sameText(marker + u"\tvxPage.Redirect (\"d\"" + std::u16string(row.javaScriptRedirect) +
-                             u");\r\n// }}\r\n",
-                         generated(*links, &CLinkArgCollection::GenerateServerJavaScript)));
+    EXPECT_TRUE(
+        sameText(marker + u"\tvxPage.Redirect (\"d\"" + std::u16string(row.javaScriptRedirect) + u");\r\n// }}\r\n",
+                 generated(*links, &CLinkArgCollection::GenerateServerJavaScript)));
   }
 }
 
@@ -183,17 +183,18 @@ TEST_F(LinkArgs, NoneArgumentChangesNothingButTheText) {
 TEST_F(LinkArgs, EmptyListInAllForms) {
   ComPtr<CLinkArgCollection> links = make<CLinkArgCollection>();
   ASSERT_EQ(links->put_destination(BStr(u"next.htm")), S_OK);
-  EXPECT_TRUE(sameText(u"## Write\n\n## GenerateJSP\n\n## GenerateJavaScript\n\n"
-                       u"## GenerateServerJava\n"
-                       u"// {{ REDIRECT(\"next.htm\",\"\")\r\n"
-                       u"\tVXArgClass args = new VXArgClass();\r\n"
-                       u"\tvxPage.Redirect (\"next.htm\", args);\r\n"
-                       u"// }}\n"
-                       u"## GenerateServerJavaScript\n"
-                       u"// {{ REDIRECT(\"next.htm\",\"\")\r\n"
-                       u"\tvxPage.Redirect (\"next.htm\");\r\n"
-                       u"// }}\r\n\n",
-                       allForms(*links)));
+  EXPECT_TRUE(
+      sameText(u"## Write\n\n## GenerateJSP\n\n## GenerateJavaScript\n\n"
+               u"## GenerateServerJava\n"
+               u"// {{ REDIRECT(\"next.htm\",\"\")\r\n"
+               u"\tVXArgClass args = new VXArgClass();\r\n"
+               u"\tvxPage.Redirect (\"next.htm\", args);\r\n"
+               u"// }}\n"
+               u"## GenerateServerJavaScript\n"
+               u"// {{ REDIRECT(\"next.htm\",\"\")\r\n"
+               u"\tvxPage.Redirect (\"next.htm\");\r\n"
+               u"// }}\r\n\n",
+               allForms(*links)));
 }
 
 TEST_F(LinkArgs, TextFormRoundTripsExceptPageVariable) {
@@ -325,10 +326,14 @@ TEST_F(LinkArgs, ItemAndRemoveFollowTheListOrder) {
     const char16_t* valueArg;  // null: no argument
   };
   const Lookup lookups[] = {
-      {Variant(std::int16_t{0}), u"first"},  {Variant(std::int32_t{2}), u"second"},
-      {Variant(std::int32_t{3}), nullptr},   {Variant(std::int16_t{-1}), nullptr},
-      {Variant(u"a"), u"first"},             {Variant(u"A"), nullptr},
-      {Variant(true), nullptr},              {Variant(), nullptr},
+      {Variant(std::int16_t{0}), u"first"},
+      {Variant(std::int32_t{2}), u"second"},
+      {Variant(std::int32_t{3}), nullptr},
+      {Variant(std::int16_t{-1}), nullptr},
+      {Variant(u"a"), u"first"},
+      {Variant(u"A"), nullptr},
+      {Variant(true), nullptr},
+      {Variant(), nullptr},
   };
   for (const Lookup& l : lookups) {
     SCOPED_TRACE(l.valueArg ? testing::visibleText(l.valueArg) : "none");
@@ -361,16 +366,16 @@ TEST_F(LinkArgs, FailuresAnswerTheirStatus) {
   ComPtr<CLinkArgCollection> links = make<CLinkArgCollection>();
   ASSERT_EQ(links->Read(BStr(u"('a''C''1')('b''S''2')")), S_OK);
   using Member = HRESULT (CLinkArgCollection::*)(BStr*) noexcept;
-  for (Member member : {&CLinkArgCollection::Write, &CLinkArgCollection::GenerateJSP,
-                        &CLinkArgCollection::GenerateJavaScript, &CLinkArgCollection::GenerateServerJava,
-                        &CLinkArgCollection::GenerateServerJavaScript}) {
+  for (Member member :
+       {&CLinkArgCollection::Write, &CLinkArgCollection::GenerateJSP, &CLinkArgCollection::GenerateJavaScript,
+        &CLinkArgCollection::GenerateServerJava, &CLinkArgCollection::GenerateServerJavaScript}) {
     EXPECT_EQ(((*links).*member)(nullptr), E_INVALIDARG);
   }
   // A text that cannot grow fails the member and leaves its result alone.
   links->limitOutputText(20);
-  for (Member member : {&CLinkArgCollection::Write, &CLinkArgCollection::GenerateJSP,
-                        &CLinkArgCollection::GenerateJavaScript, &CLinkArgCollection::GenerateServerJava,
-                        &CLinkArgCollection::GenerateServerJavaScript}) {
+  for (Member member :
+       {&CLinkArgCollection::Write, &CLinkArgCollection::GenerateJSP, &CLinkArgCollection::GenerateJavaScript,
+        &CLinkArgCollection::GenerateServerJava, &CLinkArgCollection::GenerateServerJavaScript}) {
     BStr text(u"untouched");
     EXPECT_EQ(((*links).*member)(&text), E_OUTOFMEMORY);
     EXPECT_EQ(text.str(), u"untouched");
@@ -400,10 +405,18 @@ TEST_F(LinkArgs, EveryMemberByName) {
 
   // Names are found without regard to case, under the ids of the interface.
   const std::pair<std::u16string_view, DISPID> ids[] = {
-      {u"length", 1},  {u"destination", 2},         {u"remove", 3},
-      {u"removeAll", 4}, {u"ITEM", 5},              {u"Write", 6},
-      {u"Read", 7},    {u"GenerateJSP", 8},         {u"GenerateJavaScript", 9},
-      {u"GenerateServerJavaScript", 10}, {u"GenerateServerJava", 11}, {u"addlinkarg", 12},
+      {u"length", 1},
+      {u"destination", 2},
+      {u"remove", 3},
+      {u"removeAll", 4},
+      {u"ITEM", 5},
+      {u"Write", 6},
+      {u"Read", 7},
+      {u"GenerateJSP", 8},
+      {u"GenerateJavaScript", 9},
+      {u"GenerateServerJavaScript", 10},
+      {u"GenerateServerJava", 11},
+      {u"addlinkarg", 12},
   };
   for (const auto& [name, expected] : ids) {
     DISPID id = DISPID_UNKNOWN;

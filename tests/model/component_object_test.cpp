@@ -17,7 +17,7 @@ TEST(ComponentObject, JavaTypeComesFromInterfaceElseComponent) {
   const Row rows[] = {
       {u"Bank/Account", u"", u"Bank.Account"},
       {u"Bank/Account", u"Bank::IAccount", u"Bank.IAccount"},  // the interface wins
-      {u"a/b/c", u"", u"a.b/c"},                                // only the first separator
+      {u"a/b/c", u"", u"a.b/c"},                               // only the first separator
       {u"", u"a::b::c", u"a.b::c"},
       {u"Account", u"", u"Account"},
       {u"Bank/Account", u"IAccount", u"IAccount"},

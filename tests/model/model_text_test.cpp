@@ -71,7 +71,7 @@ TEST(ModelText, DocumentedExampleIsWrittenAsOneLineAndReadsBack) {
   ASSERT_EQ(page.params->add(u"id", u"7"), S_OK);
   ASSERT_EQ(page.vars->add(u"count", u"5", u"session", u"cnt", u"Read/ Write", u"int"), S_OK);
   ASSERT_EQ(page.components->add(u"acct", u"Bank/Account", u"srv1", u"", u"page", u"", u"Constant", u"guest",
-                            u"Session Variable", u"pwdVar", u"someProfile"),
+                                 u"Session Variable", u"pwdVar", u"someProfile"),
             S_OK);
   EXPECT_TRUE(sameText(kExampleLine, page.write()));
 
@@ -105,10 +105,10 @@ TEST(ModelText, FieldsWithApostrophesAndTildesRoundTrip) {
     std::u16string_view written;
   };
   const Row rows[] = {
-      {u"it's", u"'it~'s'"},  {u"a~", u"'a~'"},    {u"a~~b", u"'a~~b'"},   {u"x~y", u"'x~y'"},
-      {u"~", u"'~'"},         {u"'", u"'~''"},     {u"~'", u"'~~~''"},     {u"", u"''"},
-      {u"~')(~", u"'~~~')(~~'"},                   {u"a~')", u"'a~~~')'"},
-      {u" (a) ", u"' (a) '"}, {u"tab\tline\r\n", u"'tab\tline\r\n'"},
+      {u"it's", u"'it~'s'"},  {u"a~", u"'a~'"},       {u"a~~b", u"'a~~b'"},
+      {u"x~y", u"'x~y'"},     {u"~", u"'~'"},         {u"'", u"'~''"},
+      {u"~'", u"'~~~''"},     {u"", u"''"},           {u"~')(~", u"'~~~')(~~'"},
+      {u"a~')", u"'a~~~')'"}, {u" (a) ", u"' (a) '"}, {u"tab\tline\r\n", u"'tab\tline\r\n'"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(visibleText(row.field));
@@ -182,7 +182,7 @@ TEST(ModelText, WritingRemovesDoubleQuotesFromTheObjects) {
       {CodePage::kDefault, u"a\u0381\"b\"c", u"a\u0381bc"},
       // In Shift-JIS 0x81 is a lead byte: the character after it stays, whatever it is.
       {CodePage::kShiftJis, u"a\u0381\"b\"c", u"a\u0381\"bc"},
-      {CodePage::kShiftJis, u"\"\u3042\"", u"\u3042"},  // 0x42 leads nothing
+      {CodePage::kShiftJis, u"\"\u3042\"", u"\u3042"},    // 0x42 leads nothing
       {CodePage::kShiftJis, u"end\u0081", u"end\u0081"},  // a lead byte at the end takes nothing with it
   };
   for (const Row& row : rows) {
@@ -405,8 +405,8 @@ std::u16string referenceQuoted(std::u16string_view field) {
 // Random fields made of tildes, apostrophes, parentheses, white space and
 // keywords, at every position.
 std::u16string randomField(std::mt19937& random) {
-  static const std::u16string_view pieces[] = {u"~", u"'", u"(", u")", u" ", u"\t", u"a", u"~'", u"')",
-                                               u"''", u"~~", u"param(", u"var(", u"x("};
+  static const std::u16string_view pieces[] = {u"~",  u"'",  u"(",  u")",  u" ",      u"\t",   u"a",
+                                               u"~'", u"')", u"''", u"~~", u"param(", u"var(", u"x("};
   std::u16string field;
   for (int n = random() % 6; n > 0; --n) field += pieces[random() % std::size(pieces)];
   return field;
@@ -433,8 +433,13 @@ TEST(ModelText, WhatTheWriterWritesReadsBack) {
         case 1: {
           const std::u16string_view lifetime = lifetimes[random() % 2];
           const std::u16string_view access = accesses[random() % 3];
-          fields = {u"var", randomField(random), randomField(random), std::u16string(lifetime), randomField(random),
-                    std::u16string(access), randomField(random)};
+          fields = {u"var",
+                    randomField(random),
+                    randomField(random),
+                    std::u16string(lifetime),
+                    randomField(random),
+                    std::u16string(access),
+                    randomField(random)};
           text += u"var(" + referenceQuoted(fields[1]) + referenceQuoted(fields[2]) +
                   std::u16string(lifetimeCodeFor(lifetime)) + referenceQuoted(fields[4]) +
                   std::u16string(accessCodeFor(access)) + referenceQuoted(fields[6]) + u")";

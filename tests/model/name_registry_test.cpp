@@ -19,8 +19,8 @@ TEST(NameRegistryTest, NamesMatchExactly) {
   using namespace std::string_view_literals;
   NameRegistry registry;
   EXPECT_TRUE(registry.enter(u"total"));
-  EXPECT_TRUE(registry.enter(u"Total"));  // case counts
-  EXPECT_TRUE(registry.enter(u""));       // the empty name is a name too
+  EXPECT_TRUE(registry.enter(u"Total"));   // case counts
+  EXPECT_TRUE(registry.enter(u""));        // the empty name is a name too
   EXPECT_TRUE(registry.enter(u"a\0b"sv));  // an embedded NUL is part of the name
   EXPECT_TRUE(registry.isFree(u"a"));
   EXPECT_FALSE(registry.isFree(u"a\0b"sv));

@@ -32,10 +32,9 @@ TEST(PageVar, TypeLookupComparesUnescapedNamesAndKeepsTypeWhenNoneMatches) {
     std::u16string_view type;  // after the lookup, starting from "unchanged"
   };
   const Row rows[] = {
-      {u"a&b", u"int"},
-      {u"a&amp;b", u"unchanged"},  // the stored, escaped name is not what is compared
-      {u"x", u"long"},             // the first match wins
-      {u"X", u"unchanged"},        // exact comparison
+      {u"a&b", u"int"},     {u"a&amp;b", u"unchanged"},  // the stored, escaped name is not what is compared
+      {u"x", u"long"},                                   // the first match wins
+      {u"X", u"unchanged"},                              // exact comparison
       {u"", u"unchanged"},
   };
   for (const Row& row : rows) {

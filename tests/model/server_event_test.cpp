@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "hostapi/HostInterfaces.h"
 #include "host/PageServices.h"
+#include "hostapi/HostInterfaces.h"
 #include "model/ModelTestSupport.h"
 #include "platform/TextCompare.h"
 
@@ -129,7 +129,7 @@ std::vector<std::pair<std::u16string, std::u16string>> eventsOf(CServerEventsCol
 
 TEST(ServerEvents, ReadMovesNonEmptyHandlersOutOfBodyInTableOrder) {
   FakePage page;
-  page.body->attributes = {{u"afteraction", u"a()"}, {u"onload", u"init()"}, {u"FirstTime", u""},
+  page.body->attributes = {{u"afteraction", u"a()"}, {u"onload", u"init()"},     {u"FirstTime", u""},
                            {u"Validate", u"v()"},    {u"RequestFinish", u"f()"}, {u"Custom", u"c()"}};
   page.body->failingName = u"RequestFinish";  // an attribute that cannot be read counts as absent
   NameRegistry registry;
@@ -139,10 +139,8 @@ TEST(ServerEvents, ReadMovesNonEmptyHandlersOutOfBodyInTableOrder) {
   ASSERT_EQ(events->Read(page.tree->identity()), S_OK);
   // Table order, not document order; the name is the table's spelling.
   EXPECT_EQ(eventsOf(*events), (Attributes{{u"Validate", u"v()"}, {u"AfterAction", u"a()"}}));
-  EXPECT_EQ(page.body->attributes, (Attributes{{u"onload", u"init()"},
-                                               {u"FirstTime", u""},
-                                               {u"RequestFinish", u"f()"},
-                                               {u"Custom", u"c()"}}));
+  EXPECT_EQ(page.body->attributes,
+            (Attributes{{u"onload", u"init()"}, {u"FirstTime", u""}, {u"RequestFinish", u"f()"}, {u"Custom", u"c()"}}));
   EXPECT_TRUE(registry.isFree(u"old"));  // the collection was emptied first
   EXPECT_FALSE(registry.isFree(u"Validate"));
   EXPECT_FALSE(registry.isFree(u"AfterAction"));
@@ -156,8 +154,7 @@ TEST(ServerEvents, WriteSetsOrRemovesOneAttributePerEvent) {
   ASSERT_EQ(events->add(u"AfterAction", u""), S_OK);  // empty: the attribute goes
   ASSERT_EQ(events->add(u"Custom", u"c()"), S_OK);    // not a page event, written all the same
   ASSERT_EQ(events->Write(page.tree->identity()), S_OK);
-  EXPECT_EQ(page.body->attributes,
-            (Attributes{{u"Validate", u"v()"}, {u"onload", u"init()"}, {u"Custom", u"c()"}}));
+  EXPECT_EQ(page.body->attributes, (Attributes{{u"Validate", u"v()"}, {u"onload", u"init()"}, {u"Custom", u"c()"}}));
   // The events themselves stay.
   EXPECT_EQ(events->length(), 3);
 }
@@ -170,11 +167,9 @@ TEST(ServerEvents, ReadAndWriteReportMissingPageServices) {
     HRESULT status;  // of both Read and Write
   };
   const Row rows[] = {
-      {Setup::NullArgument, E_POINTER},
-      {Setup::NotATree, E_POINTER},
-      {Setup::NoBody, E_POINTER},
-      {Setup::ElementFails, E_OUTOFMEMORY},  // any other host failure as it stands
-      {Setup::BodyIsNoElement, S_OK},        // read adds nothing; each event's write fails alone
+      {Setup::NullArgument, E_POINTER}, {Setup::NotATree, E_POINTER},
+      {Setup::NoBody, E_POINTER},       {Setup::ElementFails, E_OUTOFMEMORY},  // any other host failure as it stands
+      {Setup::BodyIsNoElement, S_OK},  // read adds nothing; each event's write fails alone
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(static_cast<int>(row.setup));
@@ -310,9 +305,9 @@ TEST(ServerEvents, MethodsAnswerByName) {
 }
 
 TEST(ServerEvents, ReadFindsEveryPageEventWhateverItsPlaceInBody) {
-  const std::u16string_view pageEvents[] = {
-      u"RequestStart", u"FirstTime",   u"BeforeBinding",  u"Validate",      u"ValidationError", u"AfterBinding",
-      u"BeforeAction", u"AfterAction", u"BeforeGenerate", u"AfterGenerate", u"ServerError",     u"RequestFinish"};
+  const std::u16string_view pageEvents[] = {u"RequestStart",    u"FirstTime",     u"BeforeBinding", u"Validate",
+                                            u"ValidationError", u"AfterBinding",  u"BeforeAction",  u"AfterAction",
+                                            u"BeforeGenerate",  u"AfterGenerate", u"ServerError",   u"RequestFinish"};
   FakePage page;
   Attributes expected;
   for (std::u16string_view name : pageEvents) {

@@ -59,7 +59,9 @@ std::vector<ComPtr<IDispatch>> everyKindOfObject() {
   std::vector<ComPtr<IDispatch>> objects;
   ComPtr<CVXServerPageCtrl> control;
   EXPECT_EQ(createServerPageControl(&control), S_OK);
-  EXPECT_EQ(control->Read(BStr(u"param('p''1')var('v''''P''''RW''')tarn('t''Bank/Account''srv1''''P''''C''guest''S''pwdVar')")), S_OK);
+  EXPECT_EQ(control->Read(
+                BStr(u"param('p''1')var('v''''P''''RW''')tarn('t''Bank/Account''srv1''''P''''C''guest''S''pwdVar')")),
+            S_OK);
   EXPECT_EQ(control->AddEvent(BStr(u"OnLoad"), BStr(u"go()")), S_OK);
   objects.push_back(ComPtr<IDispatch>(static_cast<IVXServerPage*>(control.get())));
   for (const char16_t* collection : {u"variables", u"parameters", u"tarnObjects", u"events"}) {
@@ -122,7 +124,8 @@ TEST(TypeLibrary, DescribesEachInterfaceWithTheTableItsObjectsAnswerBy) {
 
 TEST(TypeLibrary, MembersCarryTheirParametersAndResults) {
   const TypeLibrary& library = typeLibrary();
-  auto find = [&](std::u16string_view interfaceName, std::u16string_view memberName, DispKind kind) -> const DispMember* {
+  auto find = [&](std::u16string_view interfaceName, std::u16string_view memberName,
+                  DispKind kind) -> const DispMember* {
     for (const TypeLibraryInterface& i : library.interfaces) {
       if (i.name != interfaceName) continue;
       for (const DispMember& m : i.members) {

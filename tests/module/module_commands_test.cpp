@@ -14,8 +14,8 @@ namespace vx {
 namespace {
 
 using test::readFile;
-using test::runVxsp;
 using test::RunResult;
+using test::runVxsp;
 using test::ScratchDir;
 
 TEST(CliRegister, RegistersTheModuleBesideVxspAndRemovesItAgain) {

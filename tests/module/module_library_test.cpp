@@ -73,9 +73,8 @@ TEST(ModuleLibrary, ExportsOnlyItsEntryPoints) {
     const std::size_t last = text.rfind(' ');
     if (last != std::string::npos) exported.insert(text.substr(last + 1));
   }
-  EXPECT_EQ(exported,
-            (std::set<std::string>{"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer",
-                                   "VxBuildDeployablePage"}));
+  EXPECT_EQ(exported, (std::set<std::string>{"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer",
+                                             "DllUnregisterServer", "VxBuildDeployablePage"}));
 }
 
 std::u16string fileText(const std::string& path) {

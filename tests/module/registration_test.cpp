@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "module/ModuleClasses.h"
-#include "module/Registration.h"
 #include "module/ModuleTestSupport.h"
+#include "module/Registration.h"
 #include "platform/Registry.h"
 
 namespace vx {
@@ -22,8 +22,8 @@ using test::TemporaryRegistry;
 TEST(Registry, TextFormReadsBackWithEscapesEmptyKeysAndAnyCase) {
   RegistryKeys keys;
   ASSERT_TRUE(keys.setValue("CLSID\\{A5A50717-0000-43CE-B710-87D698556C44}\\InprocServer32", "", "/opt/a b/lib.so"));
-  ASSERT_TRUE(keys.setValue("CLSID\\{A5A50717-0000-43CE-B710-87D698556C44}\\InprocServer32", "ThreadingModel",
-                            "Apartment"));
+  ASSERT_TRUE(
+      keys.setValue("CLSID\\{A5A50717-0000-43CE-B710-87D698556C44}\\InprocServer32", "ThreadingModel", "Apartment"));
   ASSERT_TRUE(keys.setValue("Odd", "@", "quote \" backslash \\ line\nend"));
   ASSERT_TRUE(keys.setValue("Odd\\Empty", "@", ""));
   const std::string text = keys.text();
@@ -37,8 +37,7 @@ TEST(Registry, TextFormReadsBackWithEscapesEmptyKeysAndAnyCase) {
   ASSERT_TRUE(RegistryKeys::parse(text + "\n# a comment\n  [Bare]\r\n", &read));
   EXPECT_EQ(read.text(), text + "[Bare]\n");
   EXPECT_EQ(read.value("odd"), "quote \" backslash \\ line\nend");
-  EXPECT_EQ(read.value("clsid\\{a5a50717-0000-43ce-b710-87d698556c44}\\inprocserver32", "threadingmodel"),
-            "Apartment");
+  EXPECT_EQ(read.value("clsid\\{a5a50717-0000-43ce-b710-87d698556c44}\\inprocserver32", "threadingmodel"), "Apartment");
   EXPECT_TRUE(read.hasKey("BARE"));
   EXPECT_EQ(read.value("Bare"), std::nullopt);
   EXPECT_TRUE(read.hasSubkeys("Odd"));
@@ -51,14 +50,14 @@ TEST(Registry, MalformedTextNamesItsLine) {
     const char* text;
     std::size_t line;
   } rows[] = {
-      {"[A] @=unquoted\n", 1},                // a value must be quoted
-      {"# ok\n[A] @=\"open\n", 2},            // no closing quote
-      {"[A] @=\"x\"y=\"z\"\n", 1},            // values are separated by blanks
-      {"A @=\"x\"\n", 1},                     // no key path
-      {"[A]\n[a]\n", 2},                      // the same key twice (keys ignore case)
-      {"[A] na me=\"x\"\n", 1},               // a value name is one word
-      {"[A\\\\B]\n", 1},                      // an empty key name inside the path
-      {"[A] @=\"bad \\t escape\"\n", 1},      // only \" \\ and \n are escapes
+      {"[A] @=unquoted\n", 1},            // a value must be quoted
+      {"# ok\n[A] @=\"open\n", 2},        // no closing quote
+      {"[A] @=\"x\"y=\"z\"\n", 1},        // values are separated by blanks
+      {"A @=\"x\"\n", 1},                 // no key path
+      {"[A]\n[a]\n", 2},                  // the same key twice (keys ignore case)
+      {"[A] na me=\"x\"\n", 1},           // a value name is one word
+      {"[A\\\\B]\n", 1},                  // an empty key name inside the path
+      {"[A] @=\"bad \\t escape\"\n", 1},  // only \" \\ and \n are escapes
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
@@ -131,9 +130,9 @@ TEST(Registry, WritersAtOnceLoseNothing) {
 TEST(Registry, FailingEditLeavesTheFileAsItWas) {
   constexpr HRESULT kRefused = static_cast<HRESULT>(0x80070005u);
   TemporaryRegistry registry;
-  ASSERT_EQ(updateRegistry(registry.path(),
-                           [](RegistryKeys& keys) { return keys.setValue("A", "@", "1") ? S_OK : E_FAIL; }),
-            S_OK);
+  ASSERT_EQ(
+      updateRegistry(registry.path(), [](RegistryKeys& keys) { return keys.setValue("A", "@", "1") ? S_OK : E_FAIL; }),
+      S_OK);
   const std::string before = test::readFile(registry.path());
   EXPECT_EQ(updateRegistry(registry.path(),
                            [](RegistryKeys& keys) {
@@ -144,9 +143,7 @@ TEST(Registry, FailingEditLeavesTheFileAsItWas) {
   EXPECT_EQ(test::readFile(registry.path()), before);
 }
 
-HRESULT failingClassRegistration(RegistryKeys&, const ModuleClass&, const RegistrationTarget&, bool) {
-  return E_FAIL;
-}
+HRESULT failingClassRegistration(RegistryKeys&, const ModuleClass&, const RegistrationTarget&, bool) { return E_FAIL; }
 
 // Registration and unregistration are each one update of the file: a class
 // that cannot be written fails the whole of it (0x80040201) and leaves the

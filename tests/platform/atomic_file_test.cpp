@@ -179,8 +179,7 @@ TEST(AtomicFile, TemporaryNamesAreKnownByTheirForm) {
     std::optional<std::string_view> target;
   };
   const Row rows[] = {
-      {".p1.jsp.tmpAbC123", "p1.jsp"},
-      {".a.tmp.tmp000000", "a.tmp"},
+      {".p1.jsp.tmpAbC123", "p1.jsp"},      {".a.tmp.tmp000000", "a.tmp"},
       {".p1.jsp.tmpAB", std::nullopt},       // too few unique letters
       {"p1.jsp.tmpABCDEF", std::nullopt},    // no leading dot
       {".p1.jsp.tmpAB-DEF", std::nullopt},   // not a letter or digit

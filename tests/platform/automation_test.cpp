@@ -128,11 +128,20 @@ TEST(Automation, LateBoundCallsRejectBadCalls) {
   const Row rows[] = {
       {"unknown member", u"Multiply", InvokeKind::Method, {}, DISP_E_UNKNOWNNAME},
       {"too few arguments", u"Add", InvokeKind::Method, {Variant(std::int32_t{1})}, DISP_E_BADPARAMCOUNT},
-      {"text where an integer is expected", u"Add", InvokeKind::Method, {Variant(u"x"), Variant(u"y")},
+      {"text where an integer is expected",
+       u"Add",
+       InvokeKind::Method,
+       {Variant(u"x"), Variant(u"y")},
        DISP_E_TYPEMISMATCH},
-      {"out-argument not by reference", u"Split", InvokeKind::Method, {Variant(u"a"), Variant(), Variant()},
+      {"out-argument not by reference",
+       u"Split",
+       InvokeKind::Method,
+       {Variant(u"a"), Variant(), Variant()},
        DISP_E_TYPEMISMATCH},
-      {"read-only property written", u"total", InvokeKind::PropertyPut, {Variant(std::int32_t{1})},
+      {"read-only property written",
+       u"total",
+       InvokeKind::PropertyPut,
+       {Variant(std::int32_t{1})},
        DISP_E_MEMBERNOTFOUND},
   };
   for (const Row& row : rows) {

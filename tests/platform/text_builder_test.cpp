@@ -10,8 +10,9 @@ TEST(TextBuilder, FormatsTextsIntegersAndPercentSigns) {
   out.format(u"\t\t_variables[%d] = new %s(this, \"%s\"", 3, std::u16string(u"VXIntPageVariable"), u"count");
   out.format(u"<%% if (!vxPage.%s.enabled) { %%>", std::u16string_view(u"c1"));
   out.format(u"no placeholders %%");
-  EXPECT_EQ(out.text(),
-            u"\t\t_variables[3] = new VXIntPageVariable(this, \"count\"<% if (!vxPage.c1.enabled) { %>no placeholders %");
+  EXPECT_EQ(
+      out.text(),
+      u"\t\t_variables[3] = new VXIntPageVariable(this, \"count\"<% if (!vxPage.c1.enabled) { %>no placeholders %");
 }
 
 TEST(TextBuilder, FormatsNegativeNumbersAndEmptyTexts) {

@@ -2,17 +2,17 @@
 // drives it: the access token, the paths it takes, edits that rewrite one tag
 // and nothing else, the model form's rules, and saves that never overwrite a
 // file changed on disk.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -104,9 +104,9 @@ TEST_F(StudioApi, AnswersOnlyRequestsThatCarryTheToken) {
   std::string wrong = token;
   wrong[0] = wrong[0] == 'a' ? 'b' : 'a';
   // Each of these lacks the token as the first part of the path.
-  for (const std::string& path : {std::string("/"), std::string("/api/site"), "/" + wrong + "/api/site",
-                                 "/" + token, "/" + token.substr(1) + "/api/site", "/" + token + "x/api/site",
-                                 "/api/" + token + "/site", std::string("/app/main.js")}) {
+  for (const std::string& path : {std::string("/"), std::string("/api/site"), "/" + wrong + "/api/site", "/" + token,
+                                  "/" + token.substr(1) + "/api/site", "/" + token + "x/api/site",
+                                  "/api/" + token + "/site", std::string("/app/main.js")}) {
     SCOPED_TRACE(path);
     const httplib::Result answer = client_->Get(path.c_str());
     ASSERT_TRUE(answer);
@@ -145,10 +145,10 @@ TEST_F(StudioApi, TakesNoPathOutsideTheSiteFolder) {
   const std::string outsideFile = (outside_ / "secret.html").string();
   // Each names a file outside the site, reaches one through a link, or is no
   // plain path inside the site.
-  for (const std::string& path : {std::string("../outside/secret.html"), std::string("sub/../../outside/secret.html"),
-                                 outsideFile, std::string("/etc/passwd"), std::string("linked/secret.html"),
-                                 std::string("sub/secret.html"), std::string("./order-form.html"),
-                                 std::string("sub//secret.html")}) {
+  for (const std::string& path :
+       {std::string("../outside/secret.html"), std::string("sub/../../outside/secret.html"), outsideFile,
+        std::string("/etc/passwd"), std::string("linked/secret.html"), std::string("sub/secret.html"),
+        std::string("./order-form.html"), std::string("sub//secret.html")}) {
     SCOPED_TRACE(path);
     const std::string query = httplib::detail::encode_query_param(path);
     const httplib::Result page = get("api/page?path=" + query);
@@ -163,7 +163,7 @@ TEST_F(StudioApi, TakesNoPathOutsideTheSiteFolder) {
     EXPECT_EQ(edited->status, 403);
   }
   for (const char* path : {"design/linked/secret.html", "design/linked/x.gif", "design/sub/secret.html",
-                                 "design/%2E%2E/outside/secret.html"}) {
+                           "design/%2E%2E/outside/secret.html"}) {
     SCOPED_TRACE(path);
     const httplib::Result answer = get(path);
     ASSERT_TRUE(answer);
@@ -186,8 +186,12 @@ TEST_F(StudioApi, AnEditRewritesOnlyTheEditedTagAndSavesBothFiles) {
   EXPECT_EQ(state["code"]["jsp"]["text"].get<std::string>().find("contactAddress"), std::string::npos);
 
   Json model = state["model"]["form"];
-  model["variables"].push_back({{"name", "contactAddress"}, {"value", ""}, {"lifeTime", "session"},
-                                {"sessionName", "contact"}, {"clientAccess", "Read/ Write"}, {"type", "String"}});
+  model["variables"].push_back({{"name", "contactAddress"},
+                                {"value", ""},
+                                {"lifeTime", "session"},
+                                {"sessionName", "contact"},
+                                {"clientAccess", "Read/ Write"},
+                                {"type", "String"}});
   const httplib::Result modelAnswer = post("api/page/model", {{"path", "order-form.html"}, {"model", model}});
   ASSERT_TRUE(modelAnswer && modelAnswer->status == 200) << (modelAnswer ? modelAnswer->body : "");
   const Json modelReply = Json::parse(modelAnswer->body);
@@ -236,8 +240,8 @@ TEST_F(StudioApi, AnEditRewritesOnlyTheEditedTagAndSavesBothFiles) {
 
 TEST_F(StudioApi, ASaveNeverOverwritesAFileChangedOnDisk) {
   const Json state = openPage();
-  const httplib::Result edited = post("api/page/events", {{"path", "order-form.html"},
-                                                          {"events", {{"RequestStart", "count = 0;"}}}});
+  const httplib::Result edited =
+      post("api/page/events", {{"path", "order-form.html"}, {"events", {{"RequestStart", "count = 0;"}}}});
   ASSERT_TRUE(edited && edited->status == 200) << (edited ? edited->body : "");
   const std::string byAnotherEditor = originalPage_ + "<!-- edited elsewhere -->\n";
   writeFile(site_ / "order-form.html", byAnotherEditor);
@@ -270,7 +274,7 @@ TEST_F(StudioApi, TheModelFormFollowsTheControlsRules) {
     changed["variables"].push_back(std::move(variable));
     return changed;
   };
-  const Json base = {{"name", "fresh"}, {"value", "1"},          {"lifeTime", "page"},
+  const Json base = {{"name", "fresh"},   {"value", "1"},           {"lifeTime", "page"},
                      {"sessionName", ""}, {"clientAccess", "NONE"}, {"type", "int"}};
   auto but = [&](const Json& changes) {
     Json variable = base;
@@ -288,12 +292,11 @@ TEST_F(StudioApi, TheModelFormFollowsTheControlsRules) {
       {"a fresh variable", base, true, nullptr, nullptr},
       {"the name of a parameter", but({{"name", "customerId"}}), false, "name", "error"},
       {"no name", but({{"name", ""}}), false, "name", "error"},
-      {"a lifetime the control does not know", but({{"lifeTime", "Session"}}), false, "lifeTime",
+      {"a lifetime the control does not know", but({{"lifeTime", "Session"}}), false, "lifeTime", "error"},
+      {"an access mode the control does not know", but({{"clientAccess", "read only"}}), false, "clientAccess",
        "error"},
-      {"an access mode the control does not know", but({{"clientAccess", "read only"}}), false,
-       "clientAccess", "error"},
-      {"a value the model text does not keep", but({{"value", "say \"hi\""}, {"type", "String"}}),
-       true, "value", "warning"},
+      {"a value the model text does not keep", but({{"value", "say \"hi\""}, {"type", "String"}}), true, "value",
+       "warning"},
   };
   const std::size_t added = form["variables"].size();
   std::size_t inModel = added;  // variables in the page's model: an accepted form has one more
@@ -339,9 +342,9 @@ TEST_F(StudioApi, ATagIsNeverWrittenBroken) {
   // on how it quotes values; either the edit is refused and the page stays as
   // it was, or the value reads back exactly.
   const std::string value = "say \"hi\" and 'bye'";
-  const httplib::Result answer = post("api/page/control", {{"path", "order-form.html"},
-                                                           {"id", phone["id"]},
-                                                           {"edits", {{{"name", "VALUE"}, {"value", value}}}}});
+  const httplib::Result answer =
+      post("api/page/control",
+           {{"path", "order-form.html"}, {"id", phone["id"]}, {"edits", {{{"name", "VALUE"}, {"value", value}}}}});
   ASSERT_TRUE(answer);
   if (answer->status == 422) {
     EXPECT_EQ(openPage()["source"], originalPage_);
@@ -349,9 +352,10 @@ TEST_F(StudioApi, ATagIsNeverWrittenBroken) {
     ASSERT_EQ(answer->status, 200) << answer->body;
     EXPECT_EQ(control(Json::parse(answer->body), "phone")["value"]["text"], value);
   }
-  const httplib::Result marker = post("api/page/control", {{"path", "order-form.html"},
-                                                           {"id", phone["id"]},
-                                                           {"edits", {{{"name", "VXSERVERSCRIPTABLE"}, {"remove", true}}}}});
+  const httplib::Result marker =
+      post("api/page/control", {{"path", "order-form.html"},
+                                {"id", phone["id"]},
+                                {"edits", {{{"name", "VXSERVERSCRIPTABLE"}, {"remove", true}}}}});
   ASSERT_TRUE(marker);
   EXPECT_EQ(marker->status, 422);
 }
@@ -360,9 +364,9 @@ TEST_F(StudioApi, RenamingARadioGroupRenamesEveryButton) {
   const Json state = openPage();
   const Json& delivery = control(state, "delivery");
   ASSERT_EQ(delivery["elements"].size(), 3u);
-  const httplib::Result answer = post("api/page/control", {{"path", "order-form.html"},
-                                                           {"id", delivery["id"]},
-                                                           {"edits", {{{"name", "NAME"}, {"value", "shipping"}}}}});
+  const httplib::Result answer = post(
+      "api/page/control",
+      {{"path", "order-form.html"}, {"id", delivery["id"]}, {"edits", {{{"name", "NAME"}, {"value", "shipping"}}}}});
   ASSERT_TRUE(answer && answer->status == 200) << (answer ? answer->body : "");
   const Json renamed = Json::parse(answer->body);
   EXPECT_EQ(control(renamed, "shipping")["elements"].size(), 3u);
@@ -408,7 +412,10 @@ TEST_F(StudioApi, LinksToTheRunningPageWhereVxspRunServesTheSite) {
   }
   studio.stop();
   serving.join();
-  if (before) ::setenv("XDG_STATE_HOME", kept.c_str(), 1); else ::unsetenv("XDG_STATE_HOME");
+  if (before)
+    ::setenv("XDG_STATE_HOME", kept.c_str(), 1);
+  else
+    ::unsetenv("XDG_STATE_HOME");
 }
 
 TEST(StudioCommand, RefusesWhatItCannotServe) {
@@ -460,7 +467,8 @@ class LimitedStudio {
     std::string line;
     pollfd ready{out[0], POLLIN, 0};
     char c = 0;
-    while (line.find('\n') == std::string::npos && ::poll(&ready, 1, 10000) > 0 && ::read(out[0], &c, 1) == 1) line += c;
+    while (line.find('\n') == std::string::npos && ::poll(&ready, 1, 10000) > 0 && ::read(out[0], &c, 1) == 1)
+      line += c;
     ::close(out[0]);
     const std::size_t at = line.find("http://127.0.0.1:");
     if (at == std::string::npos) return;

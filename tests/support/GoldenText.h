@@ -50,11 +50,11 @@ template <class Char>
   const std::size_t from = lineStart == std::basic_string_view<Char>::npos ? 0 : lineStart + 1;
   const std::size_t line =
       static_cast<std::size_t>(std::count(expected.begin(), expected.begin() + at, Char('\n'))) + 1;
-  return ::testing::AssertionFailure()
-         << "texts differ in line " << line << " at offset " << at << " (expected " << expected.size()
-         << " characters, got " << actual.size() << ")\n--- expected from that line:\n"
-         << visible(expected.substr(from, 400)) << "\n--- actual from that line:\n"
-         << visible(actual.substr(std::min(from, actual.size()), 400)) << "\n---";
+  return ::testing::AssertionFailure() << "texts differ in line " << line << " at offset " << at << " (expected "
+                                       << expected.size() << " characters, got " << actual.size()
+                                       << ")\n--- expected from that line:\n"
+                                       << visible(expected.substr(from, 400)) << "\n--- actual from that line:\n"
+                                       << visible(actual.substr(std::min(from, actual.size()), 400)) << "\n---";
 }
 
 }  // namespace detail

@@ -32,8 +32,8 @@ inline ComPtr<CPageTarnObjCollection> sampleComponentObjects(NameRegistry* regis
   EXPECT_EQ(objects->add(u"acct", u"Bank/Account", u"srv1", u"", u"session", u"acc", u"Constant", u"guest",
                          u"Session Variable", u"pwdVar", u"profile"),
             S_OK);
-  EXPECT_EQ(objects->add(u"cart", u"Shop/Cart", u"", u"Shop::ICart::Items", u"page", u"", u"Page Variable",
-                         u"userVar", u"NONE", u"secret", u""),
+  EXPECT_EQ(objects->add(u"cart", u"Shop/Cart", u"", u"Shop::ICart::Items", u"page", u"", u"Page Variable", u"userVar",
+                         u"NONE", u"secret", u""),
             S_OK);
   return objects;
 }

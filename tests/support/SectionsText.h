@@ -61,7 +61,9 @@ inline std::u16string sectionsText(JavaScriptSections& sections) {
 // Each target's sections of a collection.
 inline JspParameterSections jspSectionsOf(const CPageParamCollection& c) { return JspParameterSections(c); }
 inline JspVariableSections jspSectionsOf(const CPageVarCollection& c) { return JspVariableSections(c); }
-inline JspComponentObjectSections jspSectionsOf(const CPageTarnObjCollection& c) { return JspComponentObjectSections(c); }
+inline JspComponentObjectSections jspSectionsOf(const CPageTarnObjCollection& c) {
+  return JspComponentObjectSections(c);
+}
 inline JspControlSections jspSectionsOf(const CFormControlList& c) { return JspControlSections(c); }
 inline JsParameterSections jsSectionsOf(const CPageParamCollection& c) { return JsParameterSections(c); }
 inline JsVariableSections jsSectionsOf(const CPageVarCollection& c) { return JsVariableSections(c); }

@@ -44,7 +44,6 @@ int startVxsp(const std::vector<std::string>& args);
 
 // Like startVxsp, but vxsp's standard error goes into a pipe whose read end
 // is `errors` (the caller closes it), and it runs in `workingDir`.
-int startVxspReadingErrors(const std::vector<std::string>& args, const std::filesystem::path& workingDir,
-                           int& errors);
+int startVxspReadingErrors(const std::vector<std::string>& args, const std::filesystem::path& workingDir, int& errors);
 
 }  // namespace vx::test
