@@ -213,6 +213,28 @@ TEST(Automation, ClassRegistryCreatesByClassAndProgIdAndCountsModuleLocks) {
 TEST(Automation, GuidsParseAndPrintInRegistryForm) {
   constexpr GUID g = GUID::parse("{A5A50717-0000-43ce-B710-87D698556C44}");
   EXPECT_EQ(g.toString(), "{A5A50717-0000-43CE-B710-87D698556C44}");
+
+  // The run-time reader reads what the compile-time one reads, and leaves its
+  // output alone for anything else.
+  const GUID unchanged = GUID::parse("{11111111-2222-3333-4444-555555555555}");
+  const struct {
+    std::string_view text;
+    bool reads;
+  } rows[] = {
+      {"{A5A50717-0000-43ce-B710-87D698556C44}", true},
+      {"{a5a50717-0000-43CE-b710-87d698556c44}", true},
+      {"A5A50717-0000-43CE-B710-87D698556C44", false},     // no braces
+      {"{A5A50717-0000-43CE-B710-87D698556C44}x", false},  // a character after it
+      {"{A5A50717-0000-43CE-B710-87D698556C4}", false},    // a digit short
+      {"{A5A50717-0000-43CE-B710-87D698556C4G}", false},   // not a hex digit
+      {"{A5A50717-0000-43CE+B710-87D698556C44}", false},   // a dash missing
+      {"", false},
+  };
+  for (const auto& row : rows) {
+    GUID out = unchanged;
+    EXPECT_EQ(GUID::fromString(row.text, &out), row.reads) << row.text;
+    EXPECT_EQ(out, row.reads ? g : unchanged) << row.text;
+  }
 }
 
 TEST(Automation, CountedStringsTellNullFromEmpty) {
