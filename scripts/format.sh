@@ -10,13 +10,13 @@ command -v "$formatter" >/dev/null || { echo "format.sh: $formatter not found (s
 mapfile -t files < <(git ls-files '*.cpp' '*.h')
 
 if [[ "${1:-}" == "--check" ]]; then
-  differing=()
-  for file in "${files[@]}"; do
-    "$formatter" --style=file "$file" | cmp -s - "$file" || differing+=("$file")
-  done
-  if ((${#differing[@]})); then
-    printf 'not in the house style (scripts/format.sh formats them):\n' >&2
-    printf '  %s\n' "${differing[@]}" >&2
+  # One formatter process for every file: it names each file and line that
+  # differs, and fails if there is any.
+  report="$(mktemp)"
+  trap 'rm -f "$report"' EXIT
+  if ! "$formatter" --style=file --dry-run -Werror "${files[@]}" 2>"$report"; then
+    echo "not in the house style (scripts/format.sh formats them):" >&2
+    grep -oE '^[^:]+:[0-9]+:[0-9]+: error' "$report" | cut -d: -f1 | sort -u | sed 's/^/  /' >&2
     exit 1
   fi
   echo "${#files[@]} files in the house style"
